@@ -1,0 +1,109 @@
+#include "trans/transition.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <thread>
+
+#include <QCoreApplication>
+
+#include "platform/canvas.h"
+#include "platform/numeric.h"
+#include "platform/random.h"
+#include "trans/effect_families.h"
+
+bool TransitionAbort = false;
+bool TransitionBusy = false;
+std::int32_t TransitionSteps = 64;
+
+namespace {
+
+struct FamilyRange {
+  std::int32_t First, Last;
+  EffectRoutine Routine;
+  std::int32_t VariantBase;  // variant = effect number − base
+};
+
+// The effect numbers of each family; families that do not exist yet leave their numbers to the
+// final draw.
+const std::array<FamilyRange, 10> Families = {{
+    {1, 22, SlideEffectRoutine, 0},
+    {23, 42, UnfoldEffectRoutine, 22},
+    {43, 64, UnfoldEffectRoutine, 22},
+    {65, 68, LineDropEffectRoutine, 64},
+    {69, 69, BoxOutEffectRoutine, 0},
+    {70, 70, BoxInEffectRoutine, 0},
+    {71, 76, EllipseEffectRoutine, 70},
+    {77, 95, PolygonEffectRoutine, 76},
+    {96, 100, RandomShapeEffectRoutine, 95},
+    {101, 108, SweepEffectRoutine, 100},
+}};
+
+}  // namespace
+
+EffectDispatch DispatchFor(std::int32_t effectNo) {
+  for (const FamilyRange& f : Families)
+    if (effectNo >= f.First && effectNo <= f.Last) return {f.Routine, effectNo - f.VariantBase};
+  return {};
+}
+
+FramePacing& TransitionPacing() {
+  static FramePacing pacing{
+      [](std::int32_t ms) {
+        if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        else std::this_thread::yield();
+      },
+      [] {
+        if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+      }};
+  return pacing;
+}
+
+void FramePause(std::int32_t frameDelay) {
+  FramePacing& pacing = TransitionPacing();
+  if (pacing.Sleep) pacing.Sleep(frameDelay);
+  if (pacing.ProcessMessages) pacing.ProcessMessages();
+}
+
+void PlainDraw(TransitionTarget& target, Canvas& source, std::int32_t w, std::int32_t h) {
+  const Rect all{0, 0, w, h};
+  target.TargetCanvas().CopyRect(all, source, all);
+}
+
+void RunTransition(TransitionTarget& target, Canvas& newPicture, std::int32_t effectNo,
+                   std::int32_t frameDelay, std::int32_t steps) {
+  Randomize();
+  TransitionAbort = false;
+  TransitionBusy = true;
+  TransitionSteps = steps;
+  try {
+    if (effectNo < 0 || effectNo > HighestEffectNo) effectNo = Random(HighestEffectNo) + 1;
+    const std::int32_t w = target.Width();
+    const std::int32_t h = target.Height();
+    if (effectNo == 0) {
+      PlainDraw(target, newPicture, w, h);
+    } else {
+      // Every family divides by the step count before its first frame.
+      if (TransitionSteps == 0) throw DivisionByZero();
+      const EffectDispatch dispatch = DispatchFor(effectNo);
+      if (dispatch.Routine != nullptr)
+        dispatch.Routine(target, newPicture, w, h, dispatch.Variant, frameDelay);
+    }
+    const Rect picture{0, 0, newPicture.Width(), newPicture.Height()};
+    target.TargetCanvas().CopyRect(picture, newPicture, picture);
+  } catch (...) {
+    // A failed effect leaves what it drew; the show goes on.
+  }
+  TransitionBusy = false;
+}
+
+std::int32_t SpeedSteps(std::int32_t windowWidth, std::int32_t effectSpeed) {
+  static constexpr std::array<std::int32_t, 10> SpeedSteps800 = {800, 600, 400, 200, 100,
+                                                                 60,  40,  20,  8,   4};
+  static constexpr std::array<std::int32_t, 10> SpeedSteps1024 = {1024, 768, 400, 256, 128,
+                                                                  64,   32,  16,  8,   4};
+  const std::int32_t s = std::clamp(effectSpeed, 1, 10);
+  if (windowWidth == 800) return SpeedSteps800[static_cast<std::size_t>(s - 1)];
+  if (windowWidth == 1024) return SpeedSteps1024[static_cast<std::size_t>(s - 1)];
+  return windowWidth / s / 4 * 4;
+}

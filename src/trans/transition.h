@@ -1,0 +1,58 @@
+#pragma once
+// The transition engine: replaces the picture of a target control by a new picture, frame by
+// frame, through one of 108 numbered effects (0 draws at once). It runs on the user-interface
+// thread and lets pending messages be handled after every frame, so the rest of the program
+// sees a running transition through TransitionBusy and stops it through TransitionAbort.
+
+#include <cstdint>
+#include <functional>
+
+#include "trans/transition_target.h"
+
+class Canvas;
+
+// Set by anyone who wants the running transition stopped at its next frame; cleared at the
+// start of every call, never at its end.
+extern bool TransitionAbort;
+// True from the start of a call to its end.
+extern bool TransitionBusy;
+// The step count n of the running call, read by every effect family.
+extern std::int32_t TransitionSteps;
+
+inline constexpr std::int32_t HighestEffectNo = 108;
+
+// Draws the new picture over the target through effect `effectNo` (any number outside 0..108 is
+// replaced by a random effect from 1 to 108), pausing `frameDelay` ms between frames (0
+// yields), with `steps` as the effect's step count. Always ends with the complete new picture
+// on the target, unless an effect failed; every exception is discarded.
+void RunTransition(TransitionTarget& target, Canvas& newPicture, std::int32_t effectNo,
+                   std::int32_t frameDelay, std::int32_t steps);
+
+// Effect 0: the source's (0, 0, W, H) onto the same rectangle of the target.
+void PlainDraw(TransitionTarget& target, Canvas& source, std::int32_t w, std::int32_t h);
+
+// An effect family: the target, the source canvas, W, H, the variant and the frame delay.
+using EffectRoutine = void (*)(TransitionTarget& target, Canvas& source, std::int32_t w,
+                               std::int32_t h, std::int32_t variant, std::int32_t frameDelay);
+
+// The routine and variant an effect number dispatches to; Routine is null where no family
+// draws the number (the engine's final draw alone then shows the picture).
+struct EffectDispatch {
+  EffectRoutine Routine = nullptr;
+  std::int32_t Variant = 0;
+};
+EffectDispatch DispatchFor(std::int32_t effectNo);
+
+// What happens between two frames: sleep (0 yields the processor), then let the application
+// handle its pending messages. Tests and tools replace either.
+struct FramePacing {
+  std::function<void(std::int32_t ms)> Sleep;
+  std::function<void()> ProcessMessages;
+};
+FramePacing& TransitionPacing();
+// The pause every frame loop makes between two frames.
+void FramePause(std::int32_t frameDelay);
+
+// The step count for a window width and EffectSpeed (1 "Smooth" .. 10 "Fast"; values outside
+// are clamped): tables for 800 and 1024 pixels, else (w div s) rounded down to a multiple of 4.
+std::int32_t SpeedSteps(std::int32_t windowWidth, std::int32_t effectSpeed);
