@@ -1,9 +1,10 @@
 #include "platform/numeric.h"
-#include "platform/random.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+
+#include "platform/random.h"
 
 namespace {
 
@@ -12,9 +13,19 @@ TEST(NumericTest, MulDivRoundsHalvesAwayFromZero) {
     std::int32_t A, B, C, Result;
   };
   const Case cases[] = {
-      {3, 1, 2, 2},     {5, 1, 2, 3},      {-3, 1, 2, -2},   {-5, 1, 2, -3},   {3, -1, 2, -2},
-      {3, 1, -2, -2},   {-3, 1, -2, 2},    {1, 1, 3, 0},     {2, 1, 3, 1},     {10, 10, 3, 33},
-      {7, 0, 3, 0},     {1, 1, 0, -1},     {INT32_MAX, 2, 2, INT32_MAX},
+      {3, 1, 2, 2},
+      {5, 1, 2, 3},
+      {-3, 1, 2, -2},
+      {-5, 1, 2, -3},
+      {3, -1, 2, -2},
+      {3, 1, -2, -2},
+      {-3, 1, -2, 2},
+      {1, 1, 3, 0},
+      {2, 1, 3, 1},
+      {10, 10, 3, 33},
+      {7, 0, 3, 0},
+      {1, 1, 0, -1},
+      {INT32_MAX, 2, 2, INT32_MAX},
       {INT32_MAX, 2, 1, -1},  // the result does not fit
       {INT32_MIN, 1, 1, INT32_MIN},
       {1000, 255, 1080, 236},  // 236.11
