@@ -1,0 +1,17 @@
+#pragma once
+// The three things slidesaver-pack does. Each returns the exit status; refused input and
+// errors throw (InputError, PackError, FileError), which main reports.
+
+#include <string>
+
+#include "pack/pack_options.h"
+
+int RunPack(const PackOptions& options);
+int RunList(const std::string& path);
+int RunAdopt(const PackOptions& options);
+
+// Prints "slidesaver-pack: warning: ..." on stderr.
+void Warn(const std::string& message);
+
+// Refuses a program file that the package's 32-bit positions could not address.
+void CheckProgramSize(std::int64_t baseLength, std::int64_t packageSize);

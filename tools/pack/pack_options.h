@@ -1,0 +1,40 @@
+#pragma once
+// The command line of slidesaver-pack.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "showdata/package.h"
+
+// The command line itself is wrong: the command prints the message and the usage text.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class PackAction { Pack, List, Adopt, Help };
+
+struct PackOptions {
+  PackAction Action = PackAction::Pack;
+  std::string Output;               // -o
+  std::string Base;                 // --base; empty: the saver beside this command
+  std::string Subject;              // the FILE of --list or --adopt
+  std::vector<std::string> Inputs;  // pictures and videos, in show order
+  std::string Background;
+  std::vector<std::string> Melodies;
+  std::string Preview;  // empty: made from the first readable picture
+  ShowTexts Texts;      // already Windows-1252, the Effect text included
+  // The show's default settings and colours; sizes and counts are computed when packing.
+  PackageTrailer Defaults;
+};
+
+// The defaults of a show whose options name nothing else.
+PackOptions DefaultPackOptions();
+
+// Parses the arguments after the program name. Throws UsageError for a malformed command line
+// and InputError for a value the show cannot take.
+PackOptions ParsePackArguments(const std::vector<std::string>& arguments);
+
+extern const std::string_view PackUsageText;
