@@ -31,8 +31,8 @@ const std::array<FamilyRange, 10> Families = {{
     {23, 42, UnfoldEffectRoutine, 22},
     {43, 64, UnfoldEffectRoutine, 22},
     {65, 68, LineDropEffectRoutine, 64},
-    {69, 69, BoxOutEffectRoutine, 0},
-    {70, 70, BoxInEffectRoutine, 0},
+    {69, 69, BoxOutEffectRoutine, 69},  // the box wipes take no variant
+    {70, 70, BoxInEffectRoutine, 70},
     {71, 76, EllipseEffectRoutine, 70},
     {77, 95, PolygonEffectRoutine, 76},
     {96, 100, RandomShapeEffectRoutine, 95},
@@ -47,22 +47,33 @@ EffectDispatch DispatchFor(std::int32_t effectNo) {
   return {};
 }
 
-FramePacing& TransitionPacing() {
-  static FramePacing pacing{
-      [](std::int32_t ms) {
-        if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        else std::this_thread::yield();
-      },
-      [] {
-        if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
-      }};
-  return pacing;
+TransitionHooks DefaultTransitionContacts() {
+  TransitionHooks hooks;
+  hooks.Reseed = Randomize;
+  hooks.Sleep = [](std::int32_t ms) {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    else std::this_thread::yield();
+  };
+  hooks.ProcessMessages = [] {
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+  };
+  return hooks;
+}
+
+TransitionHooks& TransitionContacts() {
+  static TransitionHooks hooks = DefaultTransitionContacts();
+  return hooks;
 }
 
 void FramePause(std::int32_t frameDelay) {
-  FramePacing& pacing = TransitionPacing();
-  if (pacing.Sleep) pacing.Sleep(frameDelay);
-  if (pacing.ProcessMessages) pacing.ProcessMessages();
+  TransitionHooks& hooks = TransitionContacts();
+  if (hooks.Sleep) hooks.Sleep(frameDelay);
+  if (hooks.ProcessMessages) hooks.ProcessMessages();
+}
+
+std::int32_t EffectToRun(std::int32_t effectNo) {
+  if (effectNo < 0 || effectNo > HighestEffectNo) return Random(HighestEffectNo) + 1;
+  return effectNo;
 }
 
 void PlainDraw(TransitionTarget& target, Canvas& source, std::int32_t w, std::int32_t h) {
@@ -72,12 +83,13 @@ void PlainDraw(TransitionTarget& target, Canvas& source, std::int32_t w, std::in
 
 void RunTransition(TransitionTarget& target, Canvas& newPicture, std::int32_t effectNo,
                    std::int32_t frameDelay, std::int32_t steps) {
-  Randomize();
+  TransitionHooks& hooks = TransitionContacts();
+  if (hooks.Reseed) hooks.Reseed();
   TransitionAbort = false;
   TransitionBusy = true;
   TransitionSteps = steps;
   try {
-    if (effectNo < 0 || effectNo > HighestEffectNo) effectNo = Random(HighestEffectNo) + 1;
+    effectNo = EffectToRun(effectNo);
     const std::int32_t w = target.Width();
     const std::int32_t h = target.Height();
     if (effectNo == 0) {
@@ -89,10 +101,14 @@ void RunTransition(TransitionTarget& target, Canvas& newPicture, std::int32_t ef
       if (dispatch.Routine != nullptr)
         dispatch.Routine(target, newPicture, w, h, dispatch.Variant, frameDelay);
     }
+    if (hooks.FinalDraw) hooks.FinalDraw();
     const Rect picture{0, 0, newPicture.Width(), newPicture.Height()};
     target.TargetCanvas().CopyRect(picture, newPicture, picture);
-  } catch (...) {
+  } catch (const std::exception& e) {
     // A failed effect leaves what it drew; the show goes on.
+    if (hooks.Discarded) hooks.Discarded(e.what());
+  } catch (...) {
+    if (hooks.Discarded) hooks.Discarded("unknown error");
   }
   TransitionBusy = false;
 }

@@ -28,6 +28,9 @@ inline constexpr std::int32_t HighestEffectNo = 108;
 void RunTransition(TransitionTarget& target, Canvas& newPicture, std::int32_t effectNo,
                    std::int32_t frameDelay, std::int32_t steps);
 
+// The effect a call runs: 0..108 as they are, any other number a random effect from 1 to 108.
+std::int32_t EffectToRun(std::int32_t effectNo);
+
 // Effect 0: the source's (0, 0, W, H) onto the same rectangle of the target.
 void PlainDraw(TransitionTarget& target, Canvas& source, std::int32_t w, std::int32_t h);
 
@@ -43,13 +46,21 @@ struct EffectDispatch {
 };
 EffectDispatch DispatchFor(std::int32_t effectNo);
 
-// What happens between two frames: sleep (0 yields the processor), then let the application
-// handle its pending messages. Tests and tools replace either.
-struct FramePacing {
+// The engine's contacts with the rest of the program, replaceable by tests and tools: the
+// seeding of the random source at the start of every call, what happens between two frames
+// (sleep, 0 yielding the processor, then let the application handle its pending messages), and
+// two observers that the program leaves empty: the start of the final full draw, and an
+// exception the engine discards.
+struct TransitionHooks {
+  std::function<void()> Reseed;
   std::function<void(std::int32_t ms)> Sleep;
   std::function<void()> ProcessMessages;
+  std::function<void()> FinalDraw;
+  std::function<void(const char* what)> Discarded;
 };
-FramePacing& TransitionPacing();
+TransitionHooks& TransitionContacts();
+// The program's own contacts: clock seeding, real sleep, Qt's message processing.
+TransitionHooks DefaultTransitionContacts();
 // The pause every frame loop makes between two frames.
 void FramePause(std::int32_t frameDelay);
 

@@ -2,6 +2,8 @@
 // temporary folders, so no test reads or writes the user's own settings, and Qt runs offscreen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,7 +28,12 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
   testing::InitGoogleTest(&argc, argv);
-  const int result = RUN_ALL_TESTS();
+  int result = 0;
+  {
+    // Widgets need an application; it runs offscreen and is never executed.
+    QApplication application(argc, argv);
+    result = RUN_ALL_TESTS();
+  }
   std::error_code ignored;
   fs::remove_all(root, ignored);
   return result;

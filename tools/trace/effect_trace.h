@@ -1,0 +1,45 @@
+#pragma once
+// Runs one transition against a tracing target and gives back what it drew, frame by frame:
+// the core of the trace program, and of the tests that check effects against their worked
+// examples.
+
+#include <QImage>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/trace_canvas.h"
+
+struct EffectTraceOptions {
+  std::int32_t Effect = 0;
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  std::int32_t Steps = 64;
+  std::optional<std::uint32_t> Seed;       // replaces the clock seeding of the transition
+  std::optional<std::int32_t> AbortAfter;  // asks for the abort after this frame's pause
+  // Also draw, from a dark old picture to a patterned new one (slower; for pixel checks).
+  bool Draw = false;
+};
+
+struct EffectTrace {
+  std::vector<TraceEvent> Events;  // without the final draw
+  std::optional<Rect> Final;       // the engine's final full draw, when it took place
+  std::int32_t Frames = 0;
+  std::optional<std::string> Error;  // the exception the engine discarded
+  bool AbortStillSet = false;
+  bool BusyAfter = false;
+  // With Draw: the pictures, and the target as it was just before the final draw.
+  QImage OldPicture, NewPicture, BeforeFinal;
+
+  // The trace program's output lines.
+  std::vector<std::string> Lines() const;
+};
+
+EffectTrace TraceEffect(const EffectTraceOptions& options);
+
+// The pictures used when drawing: a dark old picture and a bright new one whose every pixel
+// differs from the old (so a pixel left behind shows).
+QImage TraceOldPicture(std::int32_t width, std::int32_t height);
+QImage TraceNewPicture(std::int32_t width, std::int32_t height);
