@@ -1,6 +1,7 @@
 #include "slideshow/gradient.h"
 
 #include <array>
+#include <functional>
 #include <cmath>
 #include <vector>
 
@@ -62,24 +63,59 @@ Color GradientBandColor(Color color1, Color color2, std::int32_t band, std::int3
   return result;
 }
 
+namespace {
+
+// Bands that span the whole height (or width) make every row (or column) alike: paint one row
+// (or column) and stretch it over the picture in the one block copy.
+void FillAcross(Canvas& canvas, std::int32_t w, std::int32_t h, bool bandsAreColumns,
+                const std::function<void(BitmapCanvas& line, std::int32_t length)>& paint) {
+  const std::int32_t length = bandsAreColumns ? w : h;
+  BitmapCanvas line(bandsAreColumns ? w : 1, bandsAreColumns ? 1 : h);
+  paint(line, length);
+  canvas.CopyRect({0, 0, w, h}, line, {0, 0, line.Width(), line.Height()});
+}
+
+}  // namespace
+
 void FillGradient(Canvas& canvas, std::uint8_t style, Color color1, Color color2, const Rect& rect) {
   const std::int32_t w = std::max(rect.Right, 0);
   const std::int32_t h = std::max(rect.Bottom, 0);
-  BitmapCanvas bitmap(w, h);
-  BandPainter bands(bitmap);
   const auto color = [&](std::int32_t i, std::int32_t divisor) {
     return GradientBandColor(color1, color2, i, divisor);
+  };
+  // The strips of one row or one column, for the styles whose bands run across the picture.
+  const auto fillStrip = [](BitmapCanvas& line, std::int32_t from, std::int32_t to, Color c) {
+    line.SetBrushColor(c);
+    if (line.Height() == 1) line.FillRect({from, 0, to, 1});
+    else line.FillRect({0, from, 1, to});
   };
 
   switch (style) {
     case GradientLeftToRight:
-      for (std::int32_t i = 0; i <= 255; ++i)
-        bands.Add(CreateRectRgn(MulDiv(i, w, 256), 0, MulDiv(i + 1, w, 256), h), color(i, 255));
-      break;
     case GradientTopToBottom:
-      for (std::int32_t i = 0; i <= 255; ++i)
-        bands.Add(CreateRectRgn(0, MulDiv(i, h, 256), w, MulDiv(i + 1, h, 256)), color(i, 255));
+      FillAcross(canvas, w, h, style == GradientLeftToRight, [&](BitmapCanvas& line, std::int32_t n) {
+        for (std::int32_t i = 0; i <= 255; ++i)
+          fillStrip(line, MulDiv(i, n, 256), MulDiv(i + 1, n, 256), color(i, 255));
+      });
+      return;
+    case GradientToHorizontalCentre:
+    case GradientToVerticalCentre:
+      FillAcross(canvas, w, h, style == GradientToVerticalCentre, [&](BitmapCanvas& line, std::int32_t n) {
+        const std::int32_t half = n / 2;
+        // A size below 2 leaves no band to divide by: nothing is painted.
+        for (std::int32_t j = 0; half > 0 && j <= half; ++j) {
+          fillStrip(line, j, j + 1, color(j, half));
+          fillStrip(line, n - 1 - j, n - j, color(j, half));
+        }
+      });
+      return;
+    default:
       break;
+  }
+
+  BitmapCanvas bitmap(w, h);
+  BandPainter bands(bitmap);
+  switch (style) {
     case GradientEllipses: {
       double x1 = 0 - static_cast<double>(Quot(w, 4)), x2 = w + static_cast<double>(Quot(w, 4)) + 4;
       double y1 = 0 - static_cast<double>(Quot(h, 4)), y2 = h + static_cast<double>(Quot(h, 4)) + 4;
@@ -107,26 +143,8 @@ void FillGradient(Canvas& canvas, std::uint8_t style, Color color1, Color color2
       }
       break;
     }
-    case GradientToHorizontalCentre: {
-      const std::int32_t half = h / 2;
-      // A height below 2 leaves no band to divide by: nothing is painted.
-      for (std::int32_t j = 0; half > 0 && j <= half; ++j) {
-        Region rows = CombineRgn(CreateRectRgn(0, j, w, j + 1),
-                                 CreateRectRgn(0, h - 1 - j, w, h - j), RGN_OR);
-        bands.Add(std::move(rows), color(j, half));
-      }
-      break;
-    }
-    case GradientToVerticalCentre: {
-      const std::int32_t half = w / 2;
-      for (std::int32_t j = 0; half > 0 && j <= half; ++j) {
-        Region columns = CombineRgn(CreateRectRgn(j, 0, j + 1, h),
-                                    CreateRectRgn(w - 1 - j, 0, w - j, h), RGN_OR);
-        bands.Add(std::move(columns), color(j, half));
-      }
-      break;
-    }
     case GradientPinwheel: {
+      // The wedges tile the picture without covering one another: painted directly, in order.
       const Point centre{w / 2, h / 2};
       for (std::int32_t i = 0; i <= 255; ++i) {
         const std::int32_t a = MulDiv(i, w, 255), a1 = MulDiv(i + 1, w, 255);
@@ -137,9 +155,8 @@ void FillGradient(Canvas& canvas, std::uint8_t style, Color color1, Color color2
             {centre, {a, 0}, {a1, 0}, {a1, 0}},
             {centre, {w - a, h}, {w - a1, h}, {w - a1, h}},
         }};
-        Region band;
-        for (const auto& wedge : wedges) CombineRgn(band, band, CreatePolygonRgn(wedge), RGN_OR);
-        bands.Add(std::move(band), color(i, 255));
+        bitmap.SetBrushColor(color(i, 255));
+        for (const auto& wedge : wedges) bitmap.Polygon(wedge);
       }
       break;
     }
@@ -151,7 +168,7 @@ void FillGradient(Canvas& canvas, std::uint8_t style, Color color1, Color color2
       }
       break;
     default:
-      break;  // never passed: every stored style maps to one of the codes above
+      return;  // never passed: every stored style maps to one of the codes above
   }
   bands.Paint();
   canvas.CopyRect({0, 0, w, h}, bitmap, {0, 0, w, h});
