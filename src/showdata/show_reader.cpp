@@ -45,9 +45,9 @@ void CheckTrailer(const PackageTrailer& t) {
   Require(t.PreviewSize >= 0 && t.ImagesSize >= 0 && t.BackgroundSize >= 0 && t.MusicSize >= 0,
           "a region of the package has a negative size");
   Require(t.ImageCount >= 0 && t.MelodyCount >= 0, "a table has a negative count");
-  Require(std::int64_t{t.ImageCount} * PackageEntrySize <= t.ImagesSize,
+  Require(std::int64_t{t.ImageCount} * std::int64_t{PackageEntrySize} <= t.ImagesSize,
           "the image table does not fit in its region");
-  Require(std::int64_t{t.MelodyCount} * PackageEntrySize <= t.MusicSize,
+  Require(std::int64_t{t.MelodyCount} * std::int64_t{PackageEntrySize} <= t.MusicSize,
           "the melody table does not fit in its region");
   const std::int64_t regions =
       std::int64_t{t.PreviewSize} + t.ImagesSize + t.BackgroundSize + t.MusicSize;
