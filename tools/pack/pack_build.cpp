@@ -74,15 +74,18 @@ int RunPack(const PackOptions& options) {
 
   const BaseProgram base = FindBaseProgram(options.Base);
 
+  bool plainPreview = false;
   if (!show.Preview) {
     Preview preview = MakePreview(pictures, options.Defaults.BackColor1);
-    if (preview.Source.empty())
-      Warn("no picture could be read for the preview; it is filled with the first colour");
+    plainPreview = preview.Source.empty();
     show.Preview = PackagePayload::FromBytes(std::move(preview.Bmp), ".bmp");
   }
 
   const PackageTrailer trailer = ComputeTrailer(show);
   CheckProgramSize(base.Length, trailer.PackageSize);
+  // Warnings only for a show that will be written.
+  if (plainPreview)
+    Warn("no picture could be read for the preview; it is filled with the first colour");
   if (show.Images.empty()) Warn("the show has no pictures or videos; it will show the desktop");
 
   WriteProgramFile(base, options.Output,

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         return RunPack(options);
     }
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "slidesaver-pack: %s\n\n%s", e.what(), PackUsageText.data());
+    std::fprintf(stderr, "slidesaver-pack: %s\n%s", e.what(), PackSynopsisText.data());
     return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "slidesaver-pack: %s\n", e.what());

@@ -7,10 +7,15 @@
 #include "pack/pack_effects.h"
 #include "pack/pack_text.h"
 
-const std::string_view PackUsageText =
-    "usage: slidesaver-pack -o OUT [options] PICTURE_OR_VIDEO...\n"
-    "       slidesaver-pack --list FILE\n"
-    "       slidesaver-pack --adopt FILE -o OUT [--base PROGRAM]\n"
+#define PACK_SYNOPSIS                                             \
+  "usage: slidesaver-pack -o OUT [options] PICTURE_OR_VIDEO...\n" \
+  "       slidesaver-pack --list FILE\n"                          \
+  "       slidesaver-pack --adopt FILE -o OUT [--base PROGRAM]\n"
+
+const std::string_view PackSynopsisText =
+    PACK_SYNOPSIS "Run slidesaver-pack --help for the options.\n";
+
+const std::string_view PackUsageText = PACK_SYNOPSIS
     "\n"
     "Packs a show behind a copy of the saver program (.avi, .mpg and .mpeg files are videos,\n"
     "anything else a picture), lists the show a program file carries, or moves the show of\n"

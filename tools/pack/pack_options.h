@@ -37,4 +37,6 @@ PackOptions DefaultPackOptions();
 // and InputError for a value the show cannot take.
 PackOptions ParsePackArguments(const std::vector<std::string>& arguments);
 
+// The full help, and the short reminder shown with a usage error.
 extern const std::string_view PackUsageText;
+extern const std::string_view PackSynopsisText;

@@ -1,0 +1,76 @@
+#pragma once
+// Runs the built slidesaver-pack and reads back what it wrote.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "showdata/show_reader.h"
+#include "support/show_fixture.h"
+
+extern char** environ;
+
+inline const std::string PackCommand = SLIDESAVER_BINARY_DIR "/bin/slidesaver-pack";
+inline const std::string SaverProgram = SLIDESAVER_BINARY_DIR "/bin/slidesaver";
+
+struct CommandResult {
+  int Status = -1;  // the exit status; 128 + signal when killed
+  std::string Out;
+  std::string Err;
+};
+
+// Runs slidesaver-pack with `args`; its output goes through files in `scratch`.
+inline CommandResult RunPack(const ScratchFolder& scratch, const std::vector<std::string>& args) {
+  const std::string outPath = scratch.File(".stdout"), errPath = scratch.File(".stderr");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(PackCommand.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned =
+      posix_spawn(&pid, PackCommand.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot run " + PackCommand);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  CommandResult result;
+  result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.Out = ReadWholeFile(outPath);
+  result.Err = ReadWholeFile(errPath);
+  std::filesystem::remove(outPath);
+  std::filesystem::remove(errPath);
+  return result;
+}
+
+// The show a program file carries, through the program's own reader.
+inline ShowPackage ReadShow(const std::string& path) {
+  const File file = File::OpenRead(path);
+  ShowPackage package;
+  ReadPackage(file, /*settingsOnly=*/false, package, {});
+  return package;
+}
+
+// The names in a folder, for checking that nothing was left behind.
+inline std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
