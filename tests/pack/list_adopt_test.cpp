@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "pack/pack_command.h"
+#include "pack/command_runner.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <filesystem>
 
-#include "pack/pack_command.h"
+#include "pack/command_runner.h"
 #include "showdata/extract_entry.h"
 
 namespace {
