@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "platform/file.h"
 #include "support/fake_platform.h"
@@ -45,12 +46,18 @@ class ShowReaderTest : public ::testing::Test {
  protected:
   ScratchFolder folder;
   std::string path = folder.File("show");
-  FakePlatform platform;
+  std::unique_ptr<FakePlatform> fresh = std::make_unique<FakePlatform>();
+  FakePlatform* platformPtr = fresh.get();
   StepRecorder recorder;
   ShowPackage package;
 
+  FakePlatform& Fake() { return *platformPtr; }
+  void ResetFake() {
+    fresh = std::make_unique<FakePlatform>();
+    platformPtr = fresh.get();
+  }
   bool Read(bool settingsOnly) {
-    return ReadData(path, settingsOnly, package, platform, recorder.Steps());
+    return ReadData(path, settingsOnly, package, Fake(), recorder.Steps());
   }
 };
 
@@ -67,8 +74,8 @@ TEST_F(ShowReaderTest, FullReadTakesTrailerTextsAndTablesAndCallsEveryStepInOrde
                           "Changing controls to defualt values", "<controls>", "Success",
                           "Reading images", "<color 1122867>", "Success", "Reading background",
                           "<background>", "Success", "Reading music", "Success"));
-  EXPECT_TRUE(platform.MessageBoxes.empty());
-  EXPECT_EQ(platform.TerminateRequests, 0);
+  EXPECT_TRUE(Fake().MessageBoxes.empty());
+  EXPECT_EQ(Fake().TerminateRequests, 0);
 
   const PackageTrailer& t = package.Trailer;
   EXPECT_EQ(t.FileSizeSlot, fileSize);
@@ -169,17 +176,17 @@ TEST_F(ShowReaderTest, DamagedPackagesFailWithTheOneMessage) {
     std::string file = good;
     damage.Apply(file);
     WriteWholeFile(path, file);
-    platform = FakePlatform();
+    ResetFake();
     recorder = StepRecorder();
     package = ShowPackage();
 
     EXPECT_FALSE(Read(false));
-    ASSERT_EQ(platform.MessageBoxes.size(), 1u);
-    EXPECT_EQ(platform.MessageBoxes[0].Text, ReadDataFailureText);
-    EXPECT_EQ(platform.MessageBoxes[0].Caption, "Screen Saver");
-    EXPECT_EQ(platform.MessageBoxes[0].Icon, MessageBoxIcon::Error);
-    EXPECT_EQ(platform.Calls.back(), "Terminate");
-    EXPECT_EQ(platform.TerminateRequests, 1);
+    ASSERT_EQ(Fake().MessageBoxes.size(), 1u);
+    EXPECT_EQ(Fake().MessageBoxes[0].Text, ReadDataFailureText);
+    EXPECT_EQ(Fake().MessageBoxes[0].Caption, "Screen Saver");
+    EXPECT_EQ(Fake().MessageBoxes[0].Icon, MessageBoxIcon::Error);
+    EXPECT_EQ(Fake().Calls.back(), "Terminate");
+    EXPECT_EQ(Fake().TerminateRequests, 1);
     // The settings were never reached: nothing of a damaged show is taken for real.
     EXPECT_EQ(std::count(recorder.Log.begin(), recorder.Log.end(), "<settings>"), 0);
   }
@@ -204,23 +211,23 @@ TEST_F(ShowReaderTest, ErrorsOfTheOtherStepsFailTheReadWithTheTitleOfTheMoment) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    platform = FakePlatform();
+    ResetFake();
     recorder = StepRecorder();
     c.Arm(recorder);
     if (c.Caption != "Screen Saver") {
-      recorder.OnControls = [this, t = c.Caption] { platform.SetApplicationTitle(t); };
+      recorder.OnControls = [this, t = c.Caption] { Fake().SetApplicationTitle(t); };
     }
     EXPECT_FALSE(Read(false));
-    ASSERT_EQ(platform.MessageBoxes.size(), 1u);
-    EXPECT_EQ(platform.MessageBoxes[0].Caption, c.Caption);
-    EXPECT_EQ(platform.TerminateRequests, 1);
+    ASSERT_EQ(Fake().MessageBoxes.size(), 1u);
+    EXPECT_EQ(Fake().MessageBoxes[0].Caption, c.Caption);
+    EXPECT_EQ(Fake().TerminateRequests, 1);
   }
 }
 
 TEST_F(ShowReaderTest, AProgramFileThatCannotBeOpenedIsNotADamagedShow) {
   EXPECT_THROW(Read(false), FileError);
-  EXPECT_TRUE(platform.MessageBoxes.empty());
-  EXPECT_EQ(platform.TerminateRequests, 0);
+  EXPECT_TRUE(Fake().MessageBoxes.empty());
+  EXPECT_EQ(Fake().TerminateRequests, 0);
 }
 
 TEST(PackageTest, ExtensionsAndVideoDetection) {

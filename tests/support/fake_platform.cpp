@@ -1,1 +1,76 @@
 #include "support/fake_platform.h"
+
+#include <dlfcn.h>
+
+namespace {
+class DlModule final : public PlatformModule {
+ public:
+  explicit DlModule(void* handle) : handle_(handle) {}
+  ~DlModule() override { dlclose(handle_); }
+  void* Symbol(const char* name) override { return dlsym(handle_, name); }
+
+ private:
+  void* handle_;
+};
+}  // namespace
+
+void FakePlatform::MessageBox(const std::string& text, const std::string& caption, MessageBoxIcon icon) {
+  MessageBoxes.push_back({text, caption, icon});
+  Calls.push_back("MessageBox");
+}
+
+void FakePlatform::SetApplicationTitle(const std::string& title) {
+  Title = title;
+  Calls.push_back("SetApplicationTitle " + title);
+}
+
+void FakePlatform::Terminate() {
+  ++TerminateRequests;
+  Calls.push_back("Terminate");
+}
+
+void FakePlatform::HideApplicationWindow() { Calls.push_back("HideApplicationWindow"); }
+
+WindowId FakePlatform::FindWindow(const std::string& caption) {
+  const auto found = Windows.find(caption);
+  return found == Windows.end() ? 0 : found->second;
+}
+
+void FakePlatform::EnableWindow(WindowId window, bool enable) {
+  Calls.push_back(std::string(enable ? "EnableWindow " : "DisableWindow ") + std::to_string(window));
+}
+
+void FakePlatform::SetForegroundWindow(WindowId window) {
+  Foreground = window;
+  Calls.push_back("SetForegroundWindow " + std::to_string(window));
+}
+
+WindowId FakePlatform::GetForegroundWindow() { return Foreground; }
+
+void FakePlatform::SetScreenSaverRunning(bool running) {
+  ScreenSaverRunning = running;
+  Calls.push_back(std::string("SetScreenSaverRunning ") + (running ? "1" : "0"));
+}
+
+void FakePlatform::SuppressSystemScreenSaver(bool suppress) {
+  Calls.push_back(std::string("SuppressSystemScreenSaver ") + (suppress ? "1" : "0"));
+}
+
+int FakePlatform::ShowCursor(bool show) {
+  CursorCount += show ? 1 : -1;
+  Calls.push_back(std::string("ShowCursor ") + (show ? "1" : "0"));
+  return CursorCount;
+}
+
+bool FakePlatform::OpenUrl(const std::string& address) {
+  OpenedUrls.push_back(address);
+  Calls.push_back("OpenUrl " + address);
+  return true;
+}
+
+std::unique_ptr<PlatformModule> FakePlatform::LoadModule(const std::string& path) {
+  Calls.push_back("LoadModule " + path);
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return nullptr;
+  return std::make_unique<DlModule>(handle);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The few X11 requests the platform layer makes itself: finding another program's top-level
+// window by its title, asking the window manager to activate a window, keeping a window out of
+// the task bar, and suspending the X server's own screen saver. Every function does nothing
+// (or returns 0/false) when the application does not run on X11.
+
+#include <cstdint>
+#include <string>
+
+namespace x11 {
+
+bool Available();
+// The first top-level client window whose title (_NET_WM_NAME, else WM_NAME) equals `title`.
+std::uint64_t FindTopLevel(const std::string& title);
+// Whether `window` exists on the display.
+bool WindowExists(std::uint64_t window);
+std::uint64_t ActiveWindow();
+void Activate(std::uint64_t window);
+// Marks `window` (before it is mapped) as kept out of task bars and pagers.
+void SkipTaskbar(std::uint64_t window);
+// Makes `window` transient for `owner` (a dialog of it), or for nothing with owner 0.
+void SetTransientFor(std::uint64_t window, std::uint64_t owner);
+void SuspendScreenSaver(bool suspend);
+
+}  // namespace x11
