@@ -7,6 +7,10 @@
 #include <stdexcept>
 #include <utility>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 using Wide = __int128;
@@ -67,8 +71,8 @@ void ForEachRun(const Region& reach, const Rect& area, bool bottomUp, bool right
 // out[i] = in[index[i]] for i < n: the inner loop of a stretch. The pointers never alias (the
 // source of an overlapping copy within one surface is a temporary copy), which lets the
 // compiler keep the indexes in registers; four at a time hides the load latency.
-void Gather(std::uint32_t* __restrict out, const std::uint32_t* __restrict in,
-            const std::int32_t* __restrict index, std::int32_t n) {
+void GatherScalar(std::uint32_t* __restrict out, const std::uint32_t* __restrict in,
+                  const std::int32_t* __restrict index, std::int32_t n) {
   std::int32_t i = 0;
   for (; i + 4 <= n; i += 4) {
     const std::uint32_t a = in[index[i]];
@@ -82,6 +86,35 @@ void Gather(std::uint32_t* __restrict out, const std::uint32_t* __restrict in,
   }
   for (; i < n; ++i) out[i] = in[index[i]];
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with the processor's gather instruction, eight pixels at a time, where it has one.
+__attribute__((target("avx2"))) void GatherAvx2(std::uint32_t* __restrict out,
+                                                const std::uint32_t* __restrict in,
+                                                const std::int32_t* __restrict index,
+                                                std::int32_t n) {
+  std::int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i indexes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + i));
+    const __m256i pixels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(in), indexes, 4);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
+  }
+  for (; i < n; ++i) out[i] = in[index[i]];
+}
+#endif
+
+using GatherFunction = void (*)(std::uint32_t*, const std::uint32_t*, const std::int32_t*,
+                                std::int32_t);
+
+GatherFunction PickGather() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return GatherAvx2;
+#endif
+  return GatherScalar;
+}
+
+const GatherFunction Gather = PickGather();
 
 // The source index of every destination index k in [0, count) starting at k0 for a stretch of
 // `sourceSize` over `destSize`: sourceStart + ⌊(2k + 1)·sourceSize ÷ (2·destSize)⌋, the source
