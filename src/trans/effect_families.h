@@ -1,15 +1,10 @@
 #pragma once
-// The effect families the engine dispatches to. A family not built yet is a null routine: its
-// numbers are drawn by the engine's final draw alone.
+// The effect families the engine dispatches to, each in its own file.
 
-#include "trans/transition.h"
-
-inline constexpr EffectRoutine SlideEffectRoutine = nullptr;
-inline constexpr EffectRoutine UnfoldEffectRoutine = nullptr;
-inline constexpr EffectRoutine LineDropEffectRoutine = nullptr;
-inline constexpr EffectRoutine BoxOutEffectRoutine = nullptr;
-inline constexpr EffectRoutine BoxInEffectRoutine = nullptr;
-inline constexpr EffectRoutine EllipseEffectRoutine = nullptr;
-inline constexpr EffectRoutine PolygonEffectRoutine = nullptr;
-inline constexpr EffectRoutine RandomShapeEffectRoutine = nullptr;
-inline constexpr EffectRoutine SweepEffectRoutine = nullptr;
+#include "trans/box_effect.h"
+#include "trans/line_drop_effect.h"
+#include "trans/polygon_effect.h"
+#include "trans/random_shape_effect.h"
+#include "trans/slide_effect.h"
+#include "trans/sweep_effect.h"
+#include "trans/unfold_effect.h"
