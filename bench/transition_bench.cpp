@@ -14,20 +14,10 @@
 #include "platform/trace_canvas.h"
 #include "slideshow/gradient.h"
 #include "trace/effect_trace.h"
+#include "trans/canvas_target.h"
 #include "trans/transition.h"
 
 namespace {
-
-class CanvasTarget final : public TransitionTarget {
- public:
-  explicit CanvasTarget(Canvas& canvas) : canvas_(canvas) {}
-  std::int32_t Width() const override { return canvas_.Width(); }
-  std::int32_t Height() const override { return canvas_.Height(); }
-  Canvas& TargetCanvas() override { return canvas_; }
-
- private:
-  Canvas& canvas_;
-};
 
 // Bytes an event list writes on a W × H surface: each copy's destination clipped to the surface,
 // through the clip selected at the time.

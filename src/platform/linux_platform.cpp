@@ -31,6 +31,12 @@ class DlModule final : public PlatformModule {
 
 }  // namespace
 
+std::unique_ptr<PlatformModule> LoadSharedModule(const std::string& path) {
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return nullptr;
+  return std::make_unique<DlModule>(handle);
+}
+
 std::string SafeUrl(const std::string& address) {
   const QUrl url(FromWindows1252(address).trimmed(), QUrl::StrictMode);
   if (!url.isValid()) return {};
@@ -178,9 +184,7 @@ std::string LinuxPlatform::SystemDirectory() {
 }
 
 std::unique_ptr<PlatformModule> LinuxPlatform::LoadModule(const std::string& path) {
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return nullptr;
-  return std::make_unique<DlModule>(handle);
+  return LoadSharedModule(path);
 }
 
 Point LinuxPlatform::ScreenSize() {

@@ -52,6 +52,9 @@ class LinuxPlatform : public QObject, public Platform {
   bool cursorHidden_ = false;
 };
 
+// Loads a shared object with dlopen; nullptr when it cannot be loaded.
+std::unique_ptr<PlatformModule> LoadSharedModule(const std::string& path);
+
 // Whether an address may be opened: http and https with a host, mailto with nothing but a
 // subject and a body. Returns the address re-encoded, or an empty string.
 std::string SafeUrl(const std::string& address);

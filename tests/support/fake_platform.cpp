@@ -1,18 +1,6 @@
 #include "support/fake_platform.h"
 
-#include <dlfcn.h>
-
-namespace {
-class DlModule final : public PlatformModule {
- public:
-  explicit DlModule(void* handle) : handle_(handle) {}
-  ~DlModule() override { dlclose(handle_); }
-  void* Symbol(const char* name) override { return dlsym(handle_, name); }
-
- private:
-  void* handle_;
-};
-}  // namespace
+#include "platform/linux_platform.h"
 
 void FakePlatform::MessageBox(const std::string& text, const std::string& caption, MessageBoxIcon icon) {
   MessageBoxes.push_back({text, caption, icon});
@@ -70,7 +58,5 @@ bool FakePlatform::OpenUrl(const std::string& address) {
 
 std::unique_ptr<PlatformModule> FakePlatform::LoadModule(const std::string& path) {
   Calls.push_back("LoadModule " + path);
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return nullptr;
-  return std::make_unique<DlModule>(handle);
+  return LoadSharedModule(path);
 }

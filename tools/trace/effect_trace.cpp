@@ -2,20 +2,10 @@
 
 #include "platform/bitmap.h"
 #include "platform/random.h"
+#include "trans/canvas_target.h"
 #include "trans/transition.h"
 
 namespace {
-
-class TraceTarget final : public TransitionTarget {
- public:
-  explicit TraceTarget(TraceCanvas& canvas) : canvas_(canvas) {}
-  std::int32_t Width() const override { return canvas_.Width(); }
-  std::int32_t Height() const override { return canvas_.Height(); }
-  Canvas& TargetCanvas() override { return canvas_; }
-
- private:
-  TraceCanvas& canvas_;
-};
 
 std::string RectText(const Rect& r) {
   return std::to_string(r.Left) + " " + std::to_string(r.Top) + " " + std::to_string(r.Right) +
@@ -61,7 +51,7 @@ EffectTrace TraceEffect(const EffectTraceOptions& options) {
   } else {
     canvas.emplace(options.Width, options.Height);
   }
-  TraceTarget target(*canvas);
+  CanvasTarget target(*canvas);
 
   TransitionHooks& hooks = TransitionContacts();
   const TransitionHooks saved = hooks;

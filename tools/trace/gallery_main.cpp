@@ -21,6 +21,7 @@
 #include "settings/effect_names.h"
 #include "trace/effect_trace.h"
 #include "trace/trace_arguments.h"
+#include "trans/canvas_target.h"
 #include "trans/transition.h"
 
 namespace {
@@ -50,17 +51,6 @@ QImage NumberedNewPicture(std::int32_t w, std::int32_t h, std::int32_t effect) {
   return image;
 }
 
-class BitmapTarget final : public TransitionTarget {
- public:
-  explicit BitmapTarget(TraceCanvas& canvas) : canvas_(canvas) {}
-  std::int32_t Width() const override { return canvas_.Width(); }
-  std::int32_t Height() const override { return canvas_.Height(); }
-  Canvas& TargetCanvas() override { return canvas_; }
-
- private:
-  TraceCanvas& canvas_;
-};
-
 // The three snapshots of one effect's run.
 std::array<QImage, 3> Snapshots(const GalleryOptions& o, std::int32_t effect) {
   EffectTraceOptions count;
@@ -76,7 +66,7 @@ std::array<QImage, 3> Snapshots(const GalleryOptions& o, std::int32_t effect) {
   Bitmap drawn = Bitmap::FromImage(TraceOldPicture(o.Width, o.Height));
   Bitmap newPicture = Bitmap::FromImage(NumberedNewPicture(o.Width, o.Height, effect));
   TraceCanvas canvas(drawn.Canvas());
-  BitmapTarget target(canvas);
+  CanvasTarget target(canvas);
   std::array<QImage, 3> shots;
   TransitionHooks& hooks = TransitionContacts();
   const TransitionHooks saved = hooks;
