@@ -1,30 +1,12 @@
 #include "pack/pack_text.h"
 
+#include "platform/text_encoding.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
 
 namespace {
-
-// The characters of the bytes 0x80 to 0x9F; 0 marks the five bytes without a character.
-constexpr std::array<char32_t, 32> HighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-bool ToWindows1252(char32_t c, unsigned char& byte) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-    byte = static_cast<unsigned char>(c);
-    return true;
-  }
-  for (std::size_t i = 0; i < HighControls.size(); ++i) {
-    if (HighControls[i] != 0 && HighControls[i] == c) {
-      byte = static_cast<unsigned char>(0x80 + i);
-      return true;
-    }
-  }
-  return false;
-}
 
 // Decodes one UTF-8 sequence at `pos`, strictly (no overlong forms, no surrogates).
 bool DecodeOne(std::string_view s, std::size_t& pos, char32_t& c) {
@@ -65,15 +47,15 @@ std::string Utf8ToWindows1252(std::string_view utf8, std::string_view what) {
     char32_t c = 0;
     if (!DecodeOne(utf8, pos, c))
       throw InputError(std::string(what) + ": the text is not valid UTF-8");
-    unsigned char byte = 0;
-    if (!ToWindows1252(c, byte)) {
+    const auto byte = Windows1252Byte(c);
+    if (!byte) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
       throw InputError(std::string(what) + ": the character \"" +
                        std::string(utf8.substr(start, pos - start)) + "\" (" + code +
                        ") has no place in Windows-1252, the code page of show texts");
     }
-    out += static_cast<char>(byte);
+    out += static_cast<char>(*byte);
   }
   return out;
 }
