@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QSpinBox>
@@ -108,15 +109,28 @@ class FixedRowDelegate final : public QStyledItemDelegate {
   int height_;
 };
 
-// Tabs of a fixed size, drawn by the application's style. (A style sheet could size them too,
-// but it would stop the pages' controls from taking the window's font.)
-class FixedTabStyle final : public QProxyStyle {
+// Tabs of a fixed size that light up under the mouse, drawn by the application's style. (A
+// style sheet could size them too, but it would stop the pages' controls from taking the
+// window's font.)
+class PageTabStyle final : public QProxyStyle {
  public:
-  explicit FixedTabStyle(QSize size) : size_(size) {}
+  explicit PageTabStyle(QSize size) : size_(size) {}
+
   QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
                          const QWidget* widget) const override {
     if (type == CT_TabBarTab) return size_;
     return QProxyStyle::sizeFromContents(type, option, contents, widget);
+  }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element != CE_TabBarTabShape) return;
+    const State state = option->state;
+    if (!(state & State_MouseOver) || (state & State_Selected) || !(state & State_Enabled)) return;
+    QColor light = option->palette.color(QPalette::Highlight);
+    light.setAlpha(48);
+    painter->fillRect(option->rect.adjusted(2, 2, -2, 0), light);
   }
 
  private:
@@ -141,7 +155,7 @@ void FinishPanelDesign(QWidget& cfgBox, QTabWidget& pages, QListWidget& effects)
   effects.setItemDelegate(new FixedRowDelegate(EffectRowHeight, &effects));
 
   // The tab bar does not own its style; the page control outlives it.
-  auto* tabStyle = new FixedTabStyle(QSize(PageTabWidth, PageTabHeight));
+  auto* tabStyle = new PageTabStyle(QSize(PageTabWidth, PageTabHeight));
   tabStyle->setParent(&pages);
   pages.tabBar()->setStyle(tabStyle);
 

@@ -77,10 +77,11 @@ class QtCheckList final : public CheckListControl {
 
 // The nine settings controls of the panel CfgBox, found by name among its children. Building it
 // also finishes the panel's design where the stored design cannot: the page control gets tabs
-// of 70 x 20 pixels, the effect list gets its 102 effect names in rows of 16 pixels, the panel gets
-// the system's own face colour back (the window around it is black) and the font stand-ins
-// (window_designs.h), labels size themselves to their captions, and a check box whose caption needs
-// more room in a stand-in font is widened (never moved). Build it right after the window's design.
+// of 70 x 20 pixels that light up under the mouse, the effect list gets its 102 effect names in
+// rows of 16 pixels, the panel gets the system's own face colour back (the window around it is
+// black) and the font stand-ins (window_designs.h), labels size themselves to their captions, and a
+// check box whose caption needs more room in a stand-in font is widened (never moved). Build it
+// right after the window's design.
 class CfgBoxControls {
  public:
   // Throws std::logic_error when the panel lacks one of the controls.

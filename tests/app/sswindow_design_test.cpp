@@ -11,9 +11,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -178,6 +180,23 @@ TEST_F(SSWindowDesignTest, PagesAreImagesEffectsSoundWithImagesFirst) {
   }
   EXPECT_EQ(pages.currentIndex(), 0);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pages.tabBar()->tabRect(i).size(), QSize(70, 20));
+
+  // A tab that is not the current one lights up under the mouse.
+  QTabBar& bar = *pages.tabBar();
+  auto drawTab = [&bar](QStyle::State hover) {
+    QStyleOptionTab option;
+    option.initFrom(&bar);
+    option.rect = QRect(0, 0, 70, 20);
+    option.text = "Effects";
+    option.shape = QTabBar::RoundedNorth;
+    option.state = QStyle::State_Enabled | hover;
+    QImage image(70, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    bar.style()->drawControl(QStyle::CE_TabBarTabShape, &option, &painter, &bar);
+    return image;
+  };
+  EXPECT_NE(drawTab(QStyle::State_MouseOver), drawTab(QStyle::State_None));
 }
 
 TEST_F(SSWindowDesignTest, ValueControlsHaveTheirRangesItemsAndStates) {
