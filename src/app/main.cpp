@@ -1,36 +1,47 @@
-// Until the windows exist, the program reports the run mode its command line selects and, for
-// the modes that read the show, what the show holds.
-#include <cstdio>
+// The program: reads its run mode from the command line while the main window is built, then
+// runs the message loop until the main window closes. The exit code is 0 in every mode.
+
+#include <QApplication>
+
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "app/about_window.h"
+#include "app/sswindow.h"
 #include "platform/file.h"
+#include "platform/foreign_parent.h"
+#include "platform/linux_platform.h"
+#include "platform/registry.h"
 #include "saver/run_mode.h"
-#include "showdata/show_reader.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const RunMode mode = RunModeFor(RunModeLetter(arguments));
-  std::printf("slidesaver: run mode: %s", RunModeName(mode));
-  if (mode == RunMode::Preview) {
-    const auto parent = PreviewParent(arguments);
-    if (parent) std::printf(" in window %d", *parent);
-    else std::printf(" without a parent window");
-  } else if (mode == RunMode::PasswordChange) {
-    std::printf(" for window %d", PasswordParent(arguments));
-  }
-  std::printf("\n");
-  if (mode != RunMode::MainSaver && mode != RunMode::Configuration) return 0;
+  QApplication application(argc, argv);
+  // The program ends when its main window closes, not when its last window does (an embedded
+  // preview's host window counts as one of ours).
+  QApplication::setQuitOnLastWindowClosed(false);
+  LinuxPlatform platform;
+  platform.SetApplicationTitle(InitialApplicationTitle);
+  Registry registry;
 
-  try {
-    File file = File::OpenRead(ProgramFilePath());
-    ShowPackage package;
-    ReadPackage(file, mode == RunMode::Configuration, package, {});
-    std::printf("slidesaver: show \"%s\": %zu picture(s) and video(s), %zu melody(ies)\n",
-                package.Texts.ShowTitle().c_str(), package.Images.size(), package.Melodies.size());
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "slidesaver: the show cannot be read: %s\n", e.what());
+  // The preview's host window is wrapped before our window exists and released after it.
+  ForeignParent host;
+  if (RunModeFor(RunModeLetter(arguments)) == RunMode::Preview) {
+    if (const auto parent = PreviewParent(arguments)) host.Attach(static_cast<std::uint32_t>(*parent));
   }
+
+  TSSWindow window({platform, registry, arguments, ProgramFilePath(), &host});
+  platform.SetMainWindow(&window);
+  TAboutWindow about(platform, &window.Package.Texts);
+  window.SetAboutWindow(&about);
+  try {
+    window.Create();
+  } catch (const std::exception& e) {
+    // The general error report: the program goes on as far as it can.
+    platform.MessageBox(e.what(), platform.ApplicationTitle(), MessageBoxIcon::Error);
+  }
+  window.ShowMainForm();
+  QApplication::exec();
   return 0;
 }
