@@ -1,0 +1,28 @@
+#include "trans/polygon_effect.h"
+
+#include "platform/canvas.h"
+#include "platform/numeric.h"
+#include "platform/region.h"
+#include "trans/polygon_frames.h"
+
+void PolygonEffect(TransitionTarget& target, Canvas& source, std::int32_t w, std::int32_t h,
+                   std::int32_t variant, std::int32_t frameDelay) {
+  const std::int32_t n = TransitionSteps;
+  if (n == 0) throw DivisionByZero();
+  Canvas& canvas = target.TargetCanvas();
+  Region region;
+  std::int32_t i = 0;
+  while (!TransitionAbort && i <= n) {
+    canvas.BeginFrame();
+    if (PolygonFrameRegion(region, variant, i, w, h, n)) {
+      // Only the clip box is copied, and only what the region holds of it reaches the target.
+      canvas.SelectClipRegion(&region);
+      const Rect box = canvas.GetClipBox();
+      canvas.CopyRect(box, source, box);
+      canvas.SelectClipRegion(nullptr);
+      region.Clear();
+    }
+    ++i;
+    FramePause(frameDelay);
+  }
+}

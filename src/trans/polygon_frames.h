@@ -1,0 +1,13 @@
+#pragma once
+// The regions of the polygon effects, frame by frame: corner triangles, propeller blades, clock
+// hands, the star, the grid of small triangles and the diamonds.
+
+#include <cstdint>
+
+#include "platform/region.h"
+
+// Builds into `region` the triangles of `variant` (1 to 19) for frame `i` of a W × H picture
+// revealed in n steps; false when the variant builds no region. The grid of small triangles
+// (variant 11) replaces an i past its half-way frame by n + 1, which ends the frame loop.
+bool PolygonFrameRegion(Region& region, std::int32_t variant, std::int32_t& i, std::int32_t w,
+                        std::int32_t h, std::int32_t n);
