@@ -255,7 +255,8 @@ bool TSSWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSSWindow::DeactivateScrSaver(QObject* receiver, QEvent* event) {
-  if (InputSuspended) return;
+  // Once the window closes, its own hiding (which deactivates it) asks for nothing more.
+  if (InputSuspended || closed_) return;
   bool end = false;
   bool keyDown = false;
   int key = 0;
