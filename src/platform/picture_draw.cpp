@@ -29,6 +29,69 @@ std::uint32_t Blend(std::uint32_t over, std::uint32_t under, std::uint32_t a) {
   return result;
 }
 
+// Four pixels at a time, in the compiler's portable vectors: these loops run over every pixel
+// of a picture and are not vectorised by the compiler at our optimisation level.
+using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+using Signed4 = std::int32_t __attribute__((vector_size(16)));
+
+Pixels4 Load4(const std::uint32_t* p) {
+  Pixels4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// All ones where the pixel's alpha has its top bit set, else zero.
+std::uint32_t TopBitMask(std::uint32_t pixel) {
+  return static_cast<std::uint32_t>(static_cast<std::int32_t>(pixel) >> 31);
+}
+Pixels4 TopBitMask(Pixels4 pixels) {
+  return reinterpret_cast<Pixels4>(reinterpret_cast<Signed4>(pixels) >> 31);
+}
+
+// Whether some pixel is neither fully transparent nor opaque (only icons have such pixels):
+// an alpha of 0 or 255 equals its own top bit spread over the byte.
+bool HasPartialAlpha(const QImage& image) {
+  const int n = image.width();
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+    Pixels4 any4 = {};
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+      const Pixels4 p = Load4(row + x);
+      any4 |= (p ^ TopBitMask(p)) >> 24;
+    }
+    std::uint32_t any = any4[0] | any4[1] | any4[2] | any4[3];
+    for (; x < n; ++x) any |= (row[x] ^ TopBitMask(row[x])) >> 24;
+    if (any != 0) return true;
+  }
+  return false;
+}
+
+// out = over where over is opaque, under where it is transparent; over holds alpha 0 or 255
+// only, so its top bit decides, without a branch.
+void Select(std::uint32_t* out, const std::uint32_t* over, const std::uint32_t* under,
+            std::int32_t n) {
+  std::int32_t x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const Pixels4 o = Load4(over + x);
+    const Pixels4 mask = TopBitMask(o);
+    const Pixels4 result = (o & mask) | (Load4(under + x) & ~mask);
+    std::memcpy(out + x, &result, sizeof result);
+  }
+  for (; x < n; ++x) {
+    const std::uint32_t mask = TopBitMask(over[x]);
+    out[x] = (over[x] & mask) | (under[x] & ~mask);
+  }
+}
+
+void SelectAndBlend(std::uint32_t* out, const std::uint32_t* over, const std::uint32_t* under,
+                    std::int32_t n) {
+  for (std::int32_t x = 0; x < n; ++x) {
+    const std::uint32_t a = over[x] >> 24;
+    out[x] = a == 255 ? over[x] : a == 0 ? under[x] : Blend(over[x], under[x], a);
+  }
+}
+
 }  // namespace
 
 void DrawPicture(BitmapCanvas& target, const Rect& dest, const Picture& picture) {
@@ -65,21 +128,30 @@ void DrawPicture(BitmapCanvas& target, const Rect& dest, const Picture& picture)
 
   QImage composed(width, height, QImage::Format_RGB32);
   if (composed.isNull()) throw std::bad_alloc();
+  const bool partial = HasPartialAlpha(image);
+  // At the picture's own width a row is read in place; a stretched one is gathered once per
+  // picture row it shows.
+  const bool sameWidth = d.Width() == image.width();
+  std::vector<std::uint32_t> line(sameWidth ? 0 : std::size_t(width));
+  std::int32_t gathered = -1;
   const QImage& surface = target.Image();
   for (std::int32_t y = 0; y < height; ++y) {
     const auto* in = reinterpret_cast<const std::uint32_t*>(image.constScanLine(rows[y]));
+    const std::uint32_t* over = in + columns[0];
+    if (!sameWidth) {
+      if (rows[y] != gathered) {
+        for (std::int32_t x = 0; x < width; ++x) line[std::size_t(x)] = in[columns[std::size_t(x)]];
+        gathered = rows[y];
+      }
+      over = line.data();
+    }
     const auto* under =
         reinterpret_cast<const std::uint32_t*>(surface.constScanLine(area.Top + y)) + area.Left;
     auto* out = reinterpret_cast<std::uint32_t*>(composed.scanLine(y));
-    std::memcpy(out, under, std::size_t(width) * 4);
-    for (std::int32_t x = 0; x < width; ++x) {
-      const std::uint32_t pixel = in[columns[std::size_t(x)]];
-      const std::uint32_t a = pixel >> 24;
-      if (a == 255) {
-        out[x] = pixel;
-      } else if (a != 0) {
-        out[x] = Blend(pixel, out[x], a);
-      }
+    if (partial) {
+      SelectAndBlend(out, over, under, width);
+    } else {
+      Select(out, over, under, width);
     }
   }
   BitmapCanvas source(std::move(composed));

@@ -33,6 +33,8 @@ std::string TestPath(const std::string& name) {
 }
 
 void WriteFile(const std::string& path, const Bytes& bytes) {
+  // A new file each time: emptying and rewriting one makes the file system flush it to disk.
+  fs::remove(path);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   ASSERT_TRUE(out.good()) << path;
@@ -620,7 +622,9 @@ TEST(PictureLoaderTest, DamagedFilesFailCleanly) {
     Bytes scrambled = c.bytes;
     for (std::size_t i = scrambled.size() / 4; i < scrambled.size(); i += 3) scrambled[i] ^= 0x5A;
     try {
-      Load(c.name, scrambled);
+      const Picture picture = Load(c.name, scrambled);
+      EXPECT_EQ(picture.Width(), c.width) << "scrambled " << c.name;
+      EXPECT_EQ(picture.Height(), c.height) << "scrambled " << c.name;
     } catch (const PictureError&) {
     }
   }
