@@ -11,10 +11,11 @@ void PolygonEffect(TransitionTarget& target, Canvas& source, std::int32_t w, std
   if (n == 0) throw DivisionByZero();
   Canvas& canvas = target.TargetCanvas();
   Region region;
+  PolygonScratch scratch;
   std::int32_t i = 0;
   while (!TransitionAbort && i <= n) {
     canvas.BeginFrame();
-    if (PolygonFrameRegion(region, variant, i, w, h, n)) {
+    if (PolygonFrameRegion(region, scratch, variant, i, w, h, n)) {
       // Only the clip box is copied, and only what the region holds of it reaches the target.
       canvas.SelectClipRegion(&region);
       const Rect box = canvas.GetClipBox();

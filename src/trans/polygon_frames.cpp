@@ -1,7 +1,10 @@
 #include "trans/polygon_frames.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "platform/numeric.h"
 #include "trans/polygon_region.h"
@@ -22,22 +25,24 @@ int32 RoundTo32(long double x) {
   return static_cast<int32>(Round(x));
 }
 
-// A frame's region: its first triangle, then every further one united into it.
+// A frame's region: its first triangle, then every further one united into it, in the
+// storage of the caller's regions.
 class Triangles {
  public:
-  explicit Triangles(Region& region) : region_(region) {}
+  Triangles(Region& region, PolygonScratch& scratch) : region_(region), scratch_(scratch) {}
   void Add(int32 x1, int32 y1, int32 x2, int32 y2, int32 x3, int32 y3) {
     if (first_) {
-      region_ = TriangleRgn(x1, y1, x2, y2, x3, y3);
+      TriangleRgn(region_, x1, y1, x2, y2, x3, y3);
       first_ = false;
       return;
     }
-    Region added = TriangleRgn(x1, y1, x2, y2, x3, y3);
-    AddRgn(region_, added);
+    TriangleRgn(scratch_.Added, x1, y1, x2, y2, x3, y3);
+    AddRgn(region_, scratch_.Added, scratch_.Spare);
   }
 
  private:
   Region& region_;
+  PolygonScratch& scratch_;
   bool first_ = true;
 };
 
@@ -114,20 +119,53 @@ void ChaosStar(Triangles& t, int32 i, int32 w, int32 h, int32 n, int32 cx, int32
 }
 
 // A 7 × 7 grid of small triangles that grow to cover their cells by frame m = Ceil(n ÷ 2); one
-// last frame then draws them about twice as large.
-void GridTriangles(Triangles& t, int32& i, int32 w, int32 h, int32 n) {
+// last frame then draws them about twice as large. The frame's first triangle and the 49 of the
+// grid (the first of which repeats it) are whole-pixel shifts of one triangle, and the polygon
+// rule does not change under such shifts: their union is built row by row from the rows of
+// that one triangle, in one pass instead of 49 unions of a growing region.
+void GridTriangles(Region& region, PolygonScratch& scratch, int32& i, int32 w, int32 h, int32 n) {
   const int32 m = CeilTo32(Quot(n, 2));
   if (i > m) i = n + 1;
   const int32 lx = CeilTo32(Quot(Quot(Product(i, w), m), 3));
   const int32 ly = CeilTo32(Quot(Quot(Product(i, h), m), 3));
-  t.Add(0, 0, 0, ly, lx, 0);
-  for (int32 u = 0; u <= 6; ++u) {
-    for (int32 v = 0; v <= 6; ++v) {
-      const int32 x = Div(Product(u, w), 6);
-      const int32 y = Div(Product(v, h), 6);
-      t.Add(x, y, x, y + ly, x + lx, y);
-    }
+  std::array<int32, 7> xs{}, ys{};
+  for (int32 k = 0; k <= 6; ++k) {
+    xs[static_cast<std::size_t>(k)] = Div(Product(k, w), 6);
+    ys[static_cast<std::size_t>(k)] = Div(Product(k, h), 6);
   }
+
+  Region& shape = scratch.Added;
+  TriangleRgn(shape, 0, 0, 0, ly, lx, 0);
+  RegionBuilder builder(region);
+  if (shape.IsEmpty()) {
+    builder.Finish();
+    return;
+  }
+  // A triangle is convex: one span per row.
+  const Rect box = shape.ClipBox();
+  std::vector<Span>& rows = scratch.Rows;
+  rows.assign(static_cast<std::size_t>(box.Height()), Span{});
+  for (const Region::Band& band : shape.Bands())
+    for (int32 y = band.Top; y < band.Bottom; ++y)
+      rows[static_cast<std::size_t>(y - box.Top)] = shape.Spans(band).front();
+
+  const auto [minY, maxY] = std::minmax_element(ys.begin(), ys.end());
+  std::array<Span, 49> spans;
+  for (int32 y = *minY + box.Top; y < *maxY + box.Bottom; ++y) {
+    std::size_t count = 0;
+    for (const int32 gridY : ys) {
+      const int32 row = y - gridY - box.Top;
+      if (row < 0 || row >= box.Height()) continue;
+      const Span s = rows[static_cast<std::size_t>(row)];
+      for (const int32 gridX : xs) spans[count++] = {gridX + s.Left, gridX + s.Right};
+    }
+    std::sort(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(count),
+              [](const Span& a, const Span& b) { return a.Left < b.Left; });
+    builder.BeginBand(y, y + 1);
+    for (std::size_t k = 0; k < count; ++k) builder.Add(spans[k].Left, spans[k].Right);
+    builder.EndBand();
+  }
+  builder.Finish();
 }
 
 // A hand turning a quarter turn about a corner, its tip running W + H in n frames: first along
@@ -179,7 +217,8 @@ void QuarterClock(Triangles& t, int32 variant, int32 i, int32 w, int32 h, int32 
 
 }  // namespace
 
-bool PolygonFrameRegion(Region& region, int32 variant, int32& i, int32 w, int32 h, int32 n) {
+bool PolygonFrameRegion(Region& region, PolygonScratch& scratch, int32 variant, int32& i, int32 w,
+                        int32 h, int32 n) {
   if (variant < 1 || variant > 19) return false;
   if (n == 0) throw DivisionByZero();
   const int32 cx = Div(w, 2);
@@ -188,7 +227,7 @@ bool PolygonFrameRegion(Region& region, int32 variant, int32& i, int32 w, int32 
   auto leg = [&](int32 factor, int32 d) {
     return CeilTo32(Quot(Product(Product(factor, i), d), n));
   };
-  Triangles t(region);
+  Triangles t(region, scratch);
   switch (variant) {
     case 1:
     case 2:
@@ -210,7 +249,7 @@ bool PolygonFrameRegion(Region& region, int32 variant, int32& i, int32 w, int32 
       ChaosStar(t, i, w, h, n, cx, cy);
       return true;
     case 11:
-      GridTriangles(t, i, w, h, n);
+      GridTriangles(region, scratch, i, w, h, n);
       return true;
     case 12:
     case 13:

@@ -229,31 +229,43 @@ TEST(PolygonEffectTest, ChaosStarOffsetsItsCornersByHalfTheWidthWithCrossedReach
 }
 
 TEST(PolygonEffectTest, TrianglesGridEndsWithOneFrameOfTwiceTheSize) {
-  // n = 32: m = 16. Frame 16 has legs Ceil(16·119 ÷ 16 ÷ 3) = 40 and Ceil(16·95 ÷ 16 ÷ 3) = 32;
-  // the last frame takes i = 33: legs Ceil(81.8125) = 82 and Ceil(65.3125) = 66.
-  auto grid = [](std::int32_t lx, std::int32_t ly) {
-    Region r = Triangle(0, 0, 0, ly, lx, 0, 119, 95);
+  // The union of T((0, 0), (0, ly), (lx, 0)) and the 49 grid triangles at ((u·W) div 6,
+  // (v·H) div 6), built triangle by triangle.
+  auto grid = [](std::int32_t w, std::int32_t h, std::int32_t lx, std::int32_t ly) {
+    Region r = Triangle(0, 0, 0, ly, lx, 0, w, h);
     for (std::int32_t u = 0; u <= 6; ++u) {
       for (std::int32_t v = 0; v <= 6; ++v) {
-        Region t = Triangle(u * 119 / 6, v * 95 / 6, u * 119 / 6, v * 95 / 6 + ly, u * 119 / 6 + lx,
-                            v * 95 / 6, 119, 95);
+        const std::int32_t x = u * w / 6, y = v * h / 6;
+        Region t = Triangle(x, y, x, y + ly, x + lx, y, w, h);
         AddRgn(r, t);
       }
     }
     return r;
   };
-  PolygonRun run(119, 95);
-  run.Run(11, 32);
-  ASSERT_EQ(run.target.clips.size(), 18u);
-  EXPECT_EQ(run.target.clips[16], grid(40, 32));
-  EXPECT_EQ(run.target.clips[17], grid(82, 66));
-  EXPECT_EQ(run.Sleeps, 18) << "a pause after every frame, the last one too";
+  struct Case {
+    std::int32_t W, H, Steps, Frame, Lx, Ly;
+  };
+  // n = 32: m = 16; legs Ceil(i·119 ÷ 16 ÷ 3) and Ceil(i·95 ÷ 16 ÷ 3); the last frame takes
+  // i = 33 (81.8125 and 65.3125). n = 12 on 200 × 64: m = 6, the last frame i = 13.
+  const Case cases[] = {{119, 95, 32, 1, 3, 2},    {119, 95, 32, 8, 20, 16},
+                        {119, 95, 32, 16, 40, 32}, {119, 95, 32, 17, 82, 66},
+                        {200, 64, 12, 6, 67, 22},  {200, 64, 12, 7, 145, 47}};
+  for (const Case& c : cases) {
+    PolygonRun run(c.W, c.H);
+    run.Run(11, c.Steps);
+    ASSERT_EQ(run.target.clips.size(), static_cast<std::size_t>(Ceil(c.Steps / 2.0) + 2));
+    EXPECT_TRUE(run.target.clips[0].IsEmpty());
+    EXPECT_EQ(run.target.clips[static_cast<std::size_t>(c.Frame)], grid(c.W, c.H, c.Lx, c.Ly))
+        << c.W << "x" << c.H << " frame " << c.Frame;
+    EXPECT_EQ(run.Sleeps, static_cast<int>(run.target.clips.size()))
+        << "a pause after every frame, the last one too";
+  }
 
   // Odd n: m = Ceil(5 ÷ 2) = 3, frames 0 to 3 and one with i = 6. With n = 1 no frame passes m.
-  struct Case {
+  struct Count {
     std::int32_t Steps, Frames;
   };
-  for (const Case& c : {Case{5, 5}, Case{2, 3}, Case{1, 2}}) {
+  for (const Count& c : {Count{5, 5}, Count{2, 3}, Count{1, 2}}) {
     PolygonRun small(119, 95);
     small.Run(11, c.Steps);
     EXPECT_EQ(small.target.canvas.Frames(), c.Frames) << "n " << c.Steps;
