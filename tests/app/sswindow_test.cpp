@@ -222,9 +222,14 @@ TEST_F(SSWindowTest, ARefusedPasswordKeepsTheShowRunning) {
   EXPECT_EQ(platform.CursorCount, -1) << "the cursor is hidden again";
 
   setenv("SLIDESAVER_TEST_PASSWORD", "1", 1);
+  const std::string moduleLog = folder.File("modules.log");
+  setenv("SLIDESAVER_TEST_MODULE_LOG", moduleLog.c_str(), 1);
   Send(press);
   EXPECT_TRUE(Closed());
+  // The window's own deactivation while it closes asks nothing more.
+  EXPECT_EQ(ReadWholeFile(moduleLog), "verify 0\n");
   unsetenv("SLIDESAVER_TEST_PASSWORD");
+  unsetenv("SLIDESAVER_TEST_MODULE_LOG");
 }
 
 TEST_F(SSWindowTest, ClosingRemovesTheTemporaryFilesAndRestoresTheSystem) {
