@@ -1,7 +1,16 @@
 #pragma once
-// The family of the random shapes, numbers 96 to 100 (variant = number − 95).
-// Until it is built, its numbers are drawn by the engine's final draw alone.
+// The family of the random shapes, numbers 96 to 100 (variant = number − 95): strips, grid
+// cells or ellipses about grid points, shuffled once and revealed a few per frame.
+
+#include <cstdint>
 
 #include "trans/transition.h"
 
-inline constexpr EffectRoutine RandomShapeEffectRoutine = nullptr;
+class Canvas;
+
+// Variants 1 "Random Horizontal Lines", 2 "Random Vertical Lines", 3 "Random Rectangles",
+// 4 "Random Ellipses", 5 "Random Large Ellipses".
+void RandomShapeEffect(TransitionTarget& target, Canvas& source, std::int32_t w, std::int32_t h,
+                       std::int32_t variant, std::int32_t frameDelay);
+
+inline constexpr EffectRoutine RandomShapeEffectRoutine = RandomShapeEffect;
