@@ -1,7 +1,21 @@
 #pragma once
-// The family of the unfold, line and sweep wipes, numbers 23 to 64 (variant = number − 22).
-// Until it is built, its numbers are drawn by the engine's final draw alone.
+// The family of the unfold, line and sweep wipes, numbers 23 to 64 (variant = number − 22): the
+// new picture is revealed in place by TFold rectangles travelling across the target, copying the
+// new picture beneath them.
 
+#include <cstdint>
+
+#include "trans/slide_fold.h"
 #include "trans/transition.h"
 
-inline constexpr EffectRoutine UnfoldEffectRoutine = nullptr;
+// Runs variant 1..42 with n = TransitionSteps; any other variant draws nothing. Fails with
+// DivisionByZero before the first frame when n, or a variant's own step count, is 0.
+void UnfoldEffect(TransitionTarget& target, Canvas& source, std::int32_t w, std::int32_t h,
+                  std::int32_t variant, std::int32_t frameDelay);
+
+// Creates and initialises the folds of a variant for a W × H target and step count n, in slot
+// order (set.Count of them; none for an unknown variant), without drawing anything.
+void InitUnfoldFolds(FoldSet& set, TransitionTarget& target, Canvas& source, std::int32_t w,
+                     std::int32_t h, std::int32_t variant, std::int32_t n);
+
+inline constexpr EffectRoutine UnfoldEffectRoutine = UnfoldEffect;

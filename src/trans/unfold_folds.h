@@ -1,0 +1,61 @@
+#pragma once
+// The pieces the unfold variant tables are written with: the fold list of one effect, the
+// number rules of its geometry, and the two halves of the tables.
+
+#include <cstdint>
+
+#include "trans/slide_fold.h"
+
+class Canvas;
+class TransitionTarget;
+
+namespace unfold {
+
+// Integer sizes and products are kept in 64 bits while a table row is worked out, so that no
+// intermediate value overflows; they are narrowed to the folds' 32-bit fields at the end.
+using Int = std::int64_t;
+using Real = long double;
+
+// a / b as an extended-precision real; a zero divisor fails instead of dividing.
+Real Per(Real a, Int b);
+
+// Fills an effect's fold slots in order.
+class FoldList {
+ public:
+  FoldList(FoldSet& set, TransitionTarget& target, Canvas& source);
+
+  // One fold: anchor corner, signed size, step per frame and frame count.
+  void Add(Int posX, Int posY, Int sizeX, Int sizeY, Real stepX, Real stepY, Int frames);
+
+ private:
+  FoldSet& set_;
+  TransitionTarget& target_;
+  Canvas& source_;
+};
+
+// A fold written along its direction of motion: "along" is x for a band moving sideways and y
+// for one moving up or down, "across" the other coordinate. The mirrored variants share one
+// row this way.
+class AxisFolds {
+ public:
+  AxisFolds(FoldList& list, bool vertical) : list_(list), vertical_(vertical) {}
+  void Add(Int along, Int across, Int alongSize, Int acrossSize, Real step, Int frames);
+
+ private:
+  FoldList& list_;
+  bool vertical_;
+};
+
+// The target and step count a variant is built for.
+struct UnfoldSize {
+  Int W = 0;
+  Int H = 0;
+  Int N = 0;
+};
+
+// Variants 1..20: the unfolds. Variants 21..42: the line, sweep and download wipes. Each adds
+// nothing for a variant outside its range.
+void AddUnfoldFolds(FoldList& list, const UnfoldSize& size, std::int32_t variant);
+void AddLineFolds(FoldList& list, const UnfoldSize& size, std::int32_t variant);
+
+}  // namespace unfold
