@@ -199,4 +199,25 @@ TEST(LineDropFamilyTest, EveryVariantRunsNFramesAndUncoversThePicture) {
   }
 }
 
+// A target without pixels in one direction, or a step count below 1 (the callers never pass
+// one): every variant returns normally and draws nothing.
+TEST(LineDropFamilyTest, EmptyTargetsAndNegativeStepsDrawNothing) {
+  struct Case {
+    std::int32_t W, H, N;
+  };
+  for (const Case& c : {Case{0, 10, 4}, Case{10, 0, 4}, Case{40, 30, -4}}) {
+    for (std::int32_t effect = 65; effect <= 68; ++effect) {
+      EffectTraceOptions options;
+      options.Effect = effect;
+      options.Width = c.W;
+      options.Height = c.H;
+      options.Steps = c.N;
+      options.Draw = true;
+      const EffectTrace trace = TraceEffect(options);
+      EXPECT_FALSE(trace.Error) << effect;
+      EXPECT_TRUE(trace.BeforeFinal == trace.OldPicture) << effect;
+    }
+  }
+}
+
 }  // namespace
