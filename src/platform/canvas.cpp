@@ -315,7 +315,22 @@ void BitmapCanvas::CopySame(const Rect& d, const SourceView& source, std::int32_
                   static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)};
   std::uint8_t* base = image_.bits();
   const std::int64_t stride = image_.bytesPerLine();
-  if (!self) {
+  if (!self && !hasClip_) {
+    // The common case of the wipes: a plain block, often a narrow band down the whole picture,
+    // where the cost is per row; short rows are copied pixel by pixel rather than by a call.
+    const std::size_t count = std::size_t(area.Right - area.Left);
+    const std::uint8_t* from = source.bits + (area.Top + oy) * source.stride + (area.Left + ox) * 4;
+    std::uint8_t* to = base + area.Top * stride + area.Left * 4;
+    for (std::int32_t y = area.Top; y < area.Bottom; ++y, from += source.stride, to += stride) {
+      if (count <= 8) {
+        const auto* f = reinterpret_cast<const std::uint32_t*>(from);
+        auto* t = reinterpret_cast<std::uint32_t*>(to);
+        for (std::size_t i = 0; i < count; ++i) t[i] = f[i];
+      } else {
+        std::memcpy(to, from, count * 4);
+      }
+    }
+  } else if (!self) {
     ForEachRun(Reach(), area, false, false, [&](std::int32_t y, std::int32_t l, std::int32_t r) {
       std::memcpy(base + y * stride + l * 4, source.bits + (y + oy) * source.stride + (l + ox) * 4,
                   std::size_t(r - l) * 4);

@@ -4,9 +4,9 @@
 #include <cmath>
 
 std::int64_t Round(long double x) {
-  // nearbyint follows the current rounding mode, which nothing in the program changes from
-  // the default round-to-nearest-even.
-  return static_cast<std::int64_t>(std::nearbyintl(x));
+  // The current rounding mode, which nothing in the program changes from the default
+  // round-to-nearest-even; llrintl is the fast form of it (nearbyintl costs a mode save).
+  return static_cast<std::int64_t>(std::llrintl(x));
 }
 
 std::int64_t Ceil(long double x) {
