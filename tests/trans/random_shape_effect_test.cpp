@@ -152,8 +152,8 @@ std::vector<Point> ShuffledGrid(std::uint32_t seed, std::int32_t g) {
   return points;
 }
 
-// A frame's region unites its cells or ellipses, each from the end of the shuffled list: the
-// cell whose top-left corner is the point, or the ellipse two cells wide and high about it.
+// Every frame's region unites its cells or ellipses, each from the end of the shuffled list:
+// the cell whose top-left corner is the point, or the ellipse two cells wide and high about it.
 TEST(RandomShapeTest, GridFramesUniteShapesFromTheEndOfTheShuffledList) {
   struct Case {
     std::int32_t Effect, Grid, PerFrame;
@@ -165,11 +165,11 @@ TEST(RandomShapeTest, GridFramesUniteShapesFromTheEndOfTheShuffledList) {
   for (const Case& c : cases) {
     const std::vector<Point> points = ShuffledGrid(seed, c.Grid);
     const auto copies = ClippedCopies(Trace(c.Effect, w, h, PreviewSteps, seed));
-    ASSERT_GE(copies.size(), 3u);
     std::size_t next = points.size();
-    for (std::size_t f = 0; f < 3; ++f) {
+    ASSERT_EQ(copies.size(), (next + c.PerFrame - 1) / c.PerFrame) << c.Effect;
+    for (std::size_t f = 0; f < copies.size(); ++f) {
       Region expected;
-      for (std::int32_t turn = 0; turn < c.PerFrame; ++turn) {
+      for (std::int32_t turn = 0; turn < c.PerFrame && next > 0; ++turn) {
         const Point p = points[--next];
         const std::int32_t g = c.Grid;
         const Region shape =
