@@ -20,14 +20,7 @@ constexpr std::int32_t PreviewW = 119, PreviewH = 95, PreviewSteps = 32;
 
 EffectTrace Trace(std::int32_t effect, std::int32_t w, std::int32_t h, std::int32_t steps,
                   bool draw = false) {
-  EffectTraceOptions options;
-  options.Effect = effect;
-  options.Width = w;
-  options.Height = h;
-  options.Steps = steps;
-  options.Seed = 1;
-  options.Draw = draw;
-  return TraceEffect(options);
+  return TraceEffectAt(effect, w, h, steps, draw);
 }
 
 // The lines each frame drew, frame 1 first.

@@ -84,14 +84,7 @@ Region Triangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t 
 
 EffectTrace Trace(std::int32_t effect, std::int32_t w, std::int32_t h, std::int32_t steps,
                   bool draw = false) {
-  EffectTraceOptions options;
-  options.Effect = effect;
-  options.Width = w;
-  options.Height = h;
-  options.Steps = steps;
-  options.Seed = 1;
-  options.Draw = draw;
-  return TraceEffect(options);
+  return TraceEffectAt(effect, w, h, steps, draw);
 }
 
 TEST(TriangleRgnTest, CornersInEitherOrderAndDegenerateTriangles) {

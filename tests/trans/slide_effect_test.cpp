@@ -368,13 +368,7 @@ TEST(SlideFamilyTest, EmptyTargetsAndNegativeStepsDrawNothing) {
   };
   for (const Case& c : {Case{0, 10, 4}, Case{10, 0, 4}, Case{40, 30, -4}}) {
     for (std::int32_t effect = 1; effect <= 22; ++effect) {
-      EffectTraceOptions options;
-      options.Effect = effect;
-      options.Width = c.W;
-      options.Height = c.H;
-      options.Steps = c.N;
-      options.Draw = true;
-      const EffectTrace trace = TraceEffect(options);
+      const EffectTrace trace = TraceEffectAt(effect, c.W, c.H, c.N, /*draw=*/true);
       EXPECT_FALSE(trace.Error) << effect;
       EXPECT_TRUE(trace.BeforeFinal == trace.OldPicture) << effect;
     }

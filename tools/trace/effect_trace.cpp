@@ -84,6 +84,18 @@ EffectTrace TraceEffect(const EffectTraceOptions& options) {
   return trace;
 }
 
+EffectTrace TraceEffectAt(std::int32_t effect, std::int32_t width, std::int32_t height,
+                          std::int32_t steps, bool draw) {
+  EffectTraceOptions options;
+  options.Effect = effect;
+  options.Width = width;
+  options.Height = height;
+  options.Steps = steps;
+  options.Seed = 1;
+  options.Draw = draw;
+  return TraceEffect(options);
+}
+
 std::vector<std::string> EffectTrace::Lines() const {
   std::vector<std::string> lines;
   lines.reserve(Events.size() + 3);

@@ -39,6 +39,11 @@ struct EffectTrace {
 
 EffectTrace TraceEffect(const EffectTraceOptions& options);
 
+// One effect on a width × height target with `steps` steps and the random source seeded with 1,
+// so that every run makes the same choices.
+EffectTrace TraceEffectAt(std::int32_t effect, std::int32_t width, std::int32_t height,
+                          std::int32_t steps, bool draw = false);
+
 // The pictures used when drawing: a dark old picture and a bright new one whose every pixel
 // differs from the old (so a pixel left behind shows).
 QImage TraceOldPicture(std::int32_t width, std::int32_t height);
