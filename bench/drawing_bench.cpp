@@ -80,6 +80,38 @@ void BM_PlainCopy(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * std::int64_t{w} * h * 4);
 }
 
+// A band a few pixels wide down the whole frame, as the line wipes copy every frame: its cost is
+// per row, so besides memcpy of its bytes it is measured against the plainest loop that does the
+// same rows (one memcpy per row over the same two frames), in the same run.
+void BM_NarrowBandCopy(benchmark::State& state) {
+  const auto band = static_cast<std::int32_t>(state.range(0));
+  const std::int32_t w = 1920, h = 1080;
+  Bitmap source = Noise(w, h);
+  Bitmap target(w, h);
+  QImage from = source.Image().copy();
+  QImage to = target.Image().copy();
+  MemcpyReference reference(std::size_t(band) * h * 4);
+  double copyTime = 0, memcpyTime = 0, rowLoopTime = 0;
+  std::int32_t x = 0;
+  for (auto _ : state) {
+    memcpyTime += reference.Run();
+    x = (x + band) % (w - band);
+    auto start = Clock::now();
+    for (std::int32_t y = 0; y < h; ++y)
+      std::memcpy(to.scanLine(y) + x * 4, from.constScanLine(y) + x * 4, std::size_t(band) * 4);
+    benchmark::ClobberMemory();
+    rowLoopTime += Seconds(Clock::now() - start);
+    start = Clock::now();
+    target.Canvas().CopyRect({x, 0, x + band, h}, source.Canvas(), {x, 0, x + band, h});
+    benchmark::ClobberMemory();
+    const double t = Seconds(Clock::now() - start);
+    copyTime += t;
+    state.SetIterationTime(t);
+  }
+  ReportRatio(state, copyTime, memcpyTime);
+  ReportRatio(state, copyTime, rowLoopTime, "ratio_to_row_loop");
+}
+
 void BM_EllipseClipCopy(benchmark::State& state) {
   const auto w = static_cast<std::int32_t>(state.range(0));
   const auto h = static_cast<std::int32_t>(state.range(1));
@@ -207,6 +239,7 @@ void BM_PolygonRegionBuild(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PlainCopy)->Args({1920, 1080})->Args({3840, 2160})->UseManualTime();
+BENCHMARK(BM_NarrowBandCopy)->Arg(2)->Arg(5)->Arg(20)->UseManualTime();
 BENCHMARK(BM_EllipseClipCopy)->Args({1920, 1080})->Args({3840, 2160})->UseManualTime();
 BENCHMARK(BM_Stretch)
     ->Args({1280, 720, 1920, 1080})
