@@ -1,6 +1,8 @@
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
+
+#include "support/env_override.h"
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -43,20 +45,6 @@ std::string AllBytesFrom(int first) {
   for (int b = first; b <= 255; ++b) bytes += static_cast<char>(b);
   return bytes;
 }
-
-// Sets or unsets an environment variable for one test and restores it afterwards.
-class EnvOverride {
- public:
-  EnvOverride(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~EnvOverride() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Runs `body` in a child process; the child's exit status is 0 when it returned normally.
 template <typename Body>

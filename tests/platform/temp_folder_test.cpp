@@ -1,6 +1,8 @@
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include "support/env_override.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,19 +29,6 @@ unsigned Mode(const fs::path& path) {
   if (lstat(path.c_str(), &st) != 0) return ~0u;
   return st.st_mode & 07777;
 }
-
-class EnvOverride {
- public:
-  EnvOverride(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~EnvOverride() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Each test gets its own runtime and temporary folders.
 class TempFolderTest : public testing::Test {
