@@ -13,8 +13,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/region.h"
+#include "gfx/bitmap.h"
+#include "gfx/region.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "pack/package_writer.h"
-#include "platform/file.h"
+#include "os/file.h"
 #include "showdata/extract_entry.h"
 #include "showdata/show_reader.h"
 

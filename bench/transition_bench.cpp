@@ -9,12 +9,12 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/random.h"
-#include "platform/trace_canvas.h"
+#include "gfx/bitmap.h"
+#include "base/random.h"
+#include "trace/trace_canvas.h"
 #include "slideshow/gradient.h"
 #include "trace/effect_trace.h"
-#include "trans/canvas_target.h"
+#include "trace/canvas_target.h"
 #include "trans/transition.h"
 
 namespace {

@@ -3,8 +3,7 @@
 // run; without it, the input's first byte picks one. Built by hand, outside the normal build:
 //
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
-//     $(pkg-config --cflags Qt6Gui) fuzz/picture_loader_fuzz.cpp src/platform/picture_loader.cpp \
-//     src/platform/jpeg_decoder.cpp src/platform/gif_decoder.cpp \
+//     $(pkg-config --cflags Qt6Gui) fuzz/picture_loader_fuzz.cpp src/codec/*.cpp \
 //     $(pkg-config --libs Qt6Gui) -ljpeg -lgif -o picture_loader_fuzz
 //   PICTURE_FUZZ_EXTENSION=gif ./picture_loader_fuzz -max_total_time=300 CORPUS_FOLDER
 #include <unistd.h>
@@ -16,7 +15,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/picture_loader.h"
+#include "codec/picture_loader.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "app/about_window.h"
 #include "app/sswindow.h"
-#include "platform/file.h"
-#include "platform/foreign_parent.h"
-#include "platform/linux_platform.h"
-#include "platform/registry.h"
+#include "os/file.h"
+#include "os/foreign_parent.h"
+#include "os/linux_platform.h"
+#include "os/registry.h"
 #include "saver/run_mode.h"
 
 int main(int argc, char** argv) {

@@ -2,7 +2,7 @@
 // The two sample pictures of the configuration panel's effect preview, drawn in code: the
 // preview passes from the one on display to the other through the chosen effect.
 
-#include "platform/bitmap.h"
+#include "gfx/bitmap.h"
 
 inline constexpr int SamplePictureWidth = 119;
 inline constexpr int SamplePictureHeight = 95;

@@ -19,21 +19,21 @@
 #include "app/sample_pictures.h"
 #include "app/widget_panel.h"
 #include "app/window_designs.h"
-#include "platform/file.h"
-#include "platform/foreign_parent.h"
-#include "platform/picture_box.h"
-#include "platform/picture_draw.h"
-#include "platform/picture_loader.h"
-#include "platform/platform.h"
-#include "platform/random.h"
-#include "platform/registry.h"
-#include "platform/temp_folder.h"
-#include "platform/text_encoding.h"
+#include "os/file.h"
+#include "os/foreign_parent.h"
+#include "app/picture_box.h"
+#include "gfx/picture_draw.h"
+#include "codec/picture_loader.h"
+#include "os/platform.h"
+#include "base/random.h"
+#include "os/registry.h"
+#include "os/temp_folder.h"
+#include "base/text_encoding.h"
 #include "showdata/extract_entry.h"
 #include "showdata/show_reader.h"
 #include "slideshow/fitting.h"
 #include "slideshow/gradient.h"
-#include "trans/picture_box_target.h"
+#include "app/picture_box_target.h"
 #include "trans/transition.h"
 
 namespace {
@@ -403,7 +403,7 @@ void TSSWindow::BuildBackground() {
   const int pw = tile.Width(), ph = tile.Height();
   if (pw <= 0 || ph <= 0) return;  // nothing to tile with: the window's colour stays
   for (std::int32_t y = 0; y < size.Y; y += ph)
-    for (std::int32_t x = 0; x < size.X; x += pw) DrawPicture(surface, {x, y, x + pw, y + ph}, tile);
+    for (std::int32_t x = 0; x < size.X; x += pw) DrawPicture(surface, {x, y, x + pw, y + ph}, tile.Image, tile.HasTransparency);
 }
 
 void TSSWindow::ChooseNextCounter() {
@@ -467,7 +467,7 @@ void TSSWindow::LoadImage(std::int32_t index) {
 
     const Picture picture = LoadPicture(path);
     DrawPicture(work.Surface(), FitPicture(Settings.Stretch, size.X, size.Y, picture.Width(), picture.Height()),
-                picture);
+                picture.Image, picture.HasTransparency);
     ShownIndex = index;
     if (FirstImage) {
       DrawAtOnce(work);

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/media_player.h"
-#include "platform/rect.h"
+#include "gfx/bitmap.h"
+#include "media/media_player.h"
+#include "base/rect.h"
 #include "saver/saver_form.h"
 #include "saver/screen_saver.h"
 #include "settings/show_settings.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "os/platform.h"
 
 class FormPanel {
  public:

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/platform.h"
-#include "platform/registry.h"
+#include "os/platform.h"
+#include "os/registry.h"
 #include "saver/password_modules.h"
 #include "saver/run_mode.h"
 

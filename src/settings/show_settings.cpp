@@ -1,6 +1,6 @@
 #include "settings/show_settings.h"
 
-#include "platform/registry.h"
+#include "os/registry.h"
 
 ShowSettings DefaultSettings(const ShowPackage& package) {
   const PackageTrailer& t = package.Trailer;

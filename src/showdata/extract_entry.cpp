@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/file.h"
+#include "os/file.h"
 #include "showdata/show_reader.h"
 
 void ExtractEntry(const std::string& sourcePath, const std::string& destinationPath,

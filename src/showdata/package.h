@@ -1,8 +1,30 @@
 #pragma once
-// The show package: the block appended behind the program file. Its regions follow one another
-// without gaps: preview bitmap, image table and data, background picture, melody table and
-// data, texts, then the 104-byte trailer and the 10-byte marker at the very end of the file.
-// All integers are little-endian.
+// The show package: the block appended behind the program file. All integers are
+// little-endian; the package's own offsets count from its start P, and every file position is
+// computed in 64 bits.
+//
+// Byte layout, for a program file of S bytes and a package of PackageSize bytes:
+//
+//   P = S − PackageSize          package start
+//   P                            preview bitmap                    PreviewSize bytes
+//   P + PreviewSize              image table: ImageCount entries   16 bytes each
+//                                then the image data               ImagesSize bytes in all
+//   … + ImagesSize               background picture                BackgroundSize bytes
+//   M = … + BackgroundSize       melody table: MelodyCount entries 16 bytes each
+//                                then the melody data              MusicSize bytes in all
+//   M + MusicSize                texts: 12 × (uint16 length, bytes) TextsSize bytes
+//   S − 114                      trailer                           104 bytes
+//   S − 10                       marker "MOSAICDATA"               10 bytes
+//
+// An image entry's Offset counts from P, a melody entry's from M. The regions follow one
+// another without gaps.
+//
+// Trailer, by offset: 0 PackageSize, 4 FileSizeSlot, 8 ImageCount, 12 MelodyCount, 16 Seconds,
+// 20 DisplayOrder, 24 ImagesSize, 28 BackgroundSize, 32 PreviewSize, 36 MusicSize,
+// 40 TextsSize, 44 BackColor1, 48 BackColor2, 52 GradientStyle, 56 Stretch, 60 Loop (byte),
+// 61 Mute, 62 ShuffleMelody, 63 DesktopStart, 64 EffectSpeed, 68 BackgroundExt (5 bytes),
+// 73 reserved (31 bytes).
+// Entry, by offset: 0 Offset, 4 Size, 8 Extension (5 bytes), 13 reserved (3 bytes).
 
 #include <array>
 #include <bit>
@@ -59,6 +81,10 @@ struct PackageEntry {
 
 static_assert(sizeof(PackageTrailer) == PackageTrailerSize);
 static_assert(sizeof(PackageEntry) == PackageEntrySize);
+static_assert(offsetof(PackageTrailer, ImageCount) == 8);
+static_assert(offsetof(PackageTrailer, ImagesSize) == 24);
+static_assert(offsetof(PackageTrailer, TextsSize) == 40);
+static_assert(offsetof(PackageTrailer, Stretch) == 56);
 static_assert(offsetof(PackageTrailer, Loop) == 60);
 static_assert(offsetof(PackageTrailer, EffectSpeed) == 64);
 static_assert(offsetof(PackageTrailer, BackgroundExt) == 68);

@@ -4,8 +4,8 @@
 #include <limits>
 #include <new>
 
-#include "platform/file.h"
-#include "platform/platform.h"
+#include "os/file.h"
+#include "os/platform.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/numeric.h"
+#include "base/numeric.h"
 
 Rect FitPicture(std::int32_t stretch, std::int32_t w, std::int32_t h, std::int32_t pw,
                 std::int32_t ph) {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/rect.h"
+#include "base/rect.h"
 
 enum StretchMode : std::int32_t { NoResize = 0, StretchToFit = 1, ResizeToFit = 2 };
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/numeric.h"
-#include "platform/region.h"
+#include "gfx/canvas.h"
+#include "base/numeric.h"
+#include "gfx/region.h"
 
 namespace {
 

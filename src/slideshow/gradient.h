@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/rect.h"
+#include "base/rect.h"
 
 class Canvas;
 

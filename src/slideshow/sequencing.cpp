@@ -3,7 +3,7 @@
 #include <numeric>
 #include <utility>
 
-#include "platform/random.h"
+#include "base/random.h"
 
 void SlideSequence::ChooseNextCounter(std::int32_t n, std::int32_t displayOrder) {
   if (n <= 0) return;

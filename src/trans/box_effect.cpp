@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/canvas.h"
-#include "platform/numeric.h"
-#include "platform/region.h"
+#include "gfx/canvas.h"
+#include "base/numeric.h"
+#include "gfx/region.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "trans/polygon_effect.h"
 
-#include "platform/canvas.h"
-#include "platform/numeric.h"
-#include "platform/region.h"
+#include "gfx/canvas.h"
+#include "base/numeric.h"
+#include "gfx/region.h"
 #include "trans/polygon_frames.h"
 
 void PolygonEffect(TransitionTarget& target, Canvas& source, std::int32_t w, std::int32_t h,

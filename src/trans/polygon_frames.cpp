@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/numeric.h"
+#include "base/numeric.h"
 #include "trans/polygon_region.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/region.h"
+#include "gfx/region.h"
 
 // Regions kept from frame to frame for building a frame's union of triangles.
 struct PolygonScratch {

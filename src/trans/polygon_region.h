@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/region.h"
+#include "gfx/region.h"
 
 // The triangle with these corners (the path P1, P2, P3, back to P1, winding rule); empty when
 // the corners are collinear or equal.

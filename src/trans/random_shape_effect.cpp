@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/numeric.h"
-#include "platform/random.h"
-#include "platform/region.h"
+#include "gfx/canvas.h"
+#include "base/numeric.h"
+#include "base/random.h"
+#include "gfx/region.h"
 
 namespace {
 

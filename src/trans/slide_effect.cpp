@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/bitmap.h"
-#include "platform/canvas.h"
-#include "platform/numeric.h"
+#include "gfx/bitmap.h"
+#include "gfx/canvas.h"
+#include "base/numeric.h"
 
 namespace {
 

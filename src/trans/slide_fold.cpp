@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/canvas.h"
-#include "platform/numeric.h"
+#include "gfx/canvas.h"
+#include "base/numeric.h"
 #include "trans/transition.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include <QCoreApplication>
 
-#include "platform/canvas.h"
-#include "platform/numeric.h"
-#include "platform/random.h"
+#include "gfx/canvas.h"
+#include "base/numeric.h"
+#include "base/random.h"
 #include "trans/effect_families.h"
 
 bool TransitionAbort = false;

@@ -1,6 +1,6 @@
 #include "trans/unfold_effect.h"
 
-#include "platform/numeric.h"
+#include "base/numeric.h"
 #include "trans/transition_target.h"
 #include "trans/unfold_folds.h"
 

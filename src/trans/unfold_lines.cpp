@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/numeric.h"
+#include "base/numeric.h"
 #include "trans/unfold_folds.h"
 
 namespace unfold {

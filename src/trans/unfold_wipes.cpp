@@ -1,7 +1,7 @@
 // The unfolds (variants 1 to 20): bands one step long sweeping the whole target, alone, in
 // pairs, in tenths or in staggered columns. Each row lists position; size; step; frames.
 
-#include "platform/numeric.h"
+#include "base/numeric.h"
 #include "trans/unfold_folds.h"
 
 namespace unfold {

@@ -26,7 +26,7 @@
 
 #include "app/config_controls.h"
 #include "app/window_designs.h"
-#include "platform/picture_box.h"
+#include "app/picture_box.h"
 #include "settings/effect_names.h"
 
 namespace {

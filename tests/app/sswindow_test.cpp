@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "app/config_controls.h"
-#include "platform/picture_box.h"
-#include "platform/registry.h"
-#include "platform/temp_folder.h"
+#include "app/picture_box.h"
+#include "os/registry.h"
+#include "os/temp_folder.h"
 #include "settings/show_settings.h"
 #include "support/fake_platform.h"
 #include "support/show_fixture.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/registry.h"
+#include "os/registry.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

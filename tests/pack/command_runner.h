@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
+#include "os/file.h"
 #include "showdata/show_reader.h"
 #include "support/show_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/registry.h"
+#include "os/registry.h"
 #include "support/fake_form.h"
 #include "support/fake_platform.h"
 #include "support/show_fixture.h"

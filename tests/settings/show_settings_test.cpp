@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/registry.h"
+#include "os/registry.h"
 #include "settings/effect_names.h"
 #include "support/show_fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "platform/file.h"
+#include "os/file.h"
 #include "support/show_fixture.h"
 
 namespace {

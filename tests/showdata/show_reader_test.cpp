@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/file.h"
+#include "os/file.h"
 #include "support/fake_platform.h"
 #include "support/show_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/canvas.h"
-#include "platform/numeric.h"
+#include "gfx/canvas.h"
+#include "base/numeric.h"
 
 namespace {
 

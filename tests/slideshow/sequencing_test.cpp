@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/random.h"
+#include "base/random.h"
 
 namespace {
 

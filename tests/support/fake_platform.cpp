@@ -1,6 +1,6 @@
 #include "support/fake_platform.h"
 
-#include "platform/linux_platform.h"
+#include "os/linux_platform.h"
 
 void FakePlatform::MessageBox(const std::string& text, const std::string& caption, MessageBoxIcon icon) {
   MessageBoxes.push_back({text, caption, icon});

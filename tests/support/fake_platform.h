@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "os/platform.h"
 
 struct RecordedMessageBox {
   std::string Text;

@@ -5,20 +5,7 @@
 #include <string>
 
 #include "pack/package_writer.h"
-
-// A fresh folder below the test program's private TMPDIR, removed with the object.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& Path() const { return path_; }  // ends with '/'
-  std::string File(const std::string& name) const { return path_ + name; }
-
- private:
-  std::string path_;
-};
+#include "support/scratch_folder.h"
 
 // Bytes of a recognisable pattern, so that copies can be checked byte for byte.
 std::string PatternBytes(std::size_t size, std::uint32_t seed);
@@ -30,6 +17,3 @@ inline constexpr const char* StandInProgram = "#!/bin/false\nstand-in program by
 
 // Writes StandInProgram followed by `package` to `path`.
 void WriteShowFile(const std::string& path, const std::string& package);
-
-std::string ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, const std::string& bytes);

@@ -2,12 +2,10 @@
 
 #include <QImage>
 
-#include "platform/bitmap.h"
-#include "platform/picture_box.h"
-#include "platform/random.h"
-#include "platform/trace_canvas.h"
+#include "gfx/bitmap.h"
+#include "base/random.h"
+#include "trace/trace_canvas.h"
 #include "trace/effect_trace.h"
-#include "trans/picture_box_target.h"
 #include "trans/slide_fold.h"
 #include "trans/transition.h"
 
@@ -177,23 +175,6 @@ TEST(EngineTest, StepsZeroWithAnEffectDrawsNothingAndClearsBusy) {
   EXPECT_FALSE(trace.Final) << "not even the final picture";
   ASSERT_TRUE(trace.Error);
   EXPECT_FALSE(trace.BusyAfter);
-}
-
-TEST(EngineTest, ATargetHoldingAPictureThatIsNotABitmapFailsQuietly) {
-  QuietContacts contacts;
-  PictureBox box;
-  box.resize(40, 30);
-  QImage picture(40, 30, QImage::Format_ARGB32);
-  picture.fill(Qt::red);
-  box.SetPicture(picture);
-  PictureBoxTarget target(box);
-  Bitmap newPicture(40, 30);
-  std::string discarded;
-  TransitionContacts().Discarded = [&](const char* what) { discarded = what; };
-  RunTransition(target, newPicture.Canvas(), 0, 0, 64);
-  EXPECT_EQ(discarded, "Can only modify an image if it contains a bitmap");
-  EXPECT_FALSE(TransitionBusy);
-  EXPECT_EQ(box.GetBitmap(), nullptr);
 }
 
 TEST(EngineTest, NumbersOutsideTheRangeRunARandomEffectNeverZero) {

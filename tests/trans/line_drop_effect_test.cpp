@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/numeric.h"
-#include "platform/trace_canvas.h"
+#include "gfx/bitmap.h"
+#include "base/numeric.h"
+#include "trace/trace_canvas.h"
 #include "trace/effect_trace.h"
-#include "trans/canvas_target.h"
+#include "trace/canvas_target.h"
 #include "trans/transition.h"
 
 namespace {

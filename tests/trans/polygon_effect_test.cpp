@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/numeric.h"
-#include "platform/region.h"
-#include "platform/trace_canvas.h"
+#include "gfx/bitmap.h"
+#include "base/numeric.h"
+#include "gfx/region.h"
+#include "trace/trace_canvas.h"
 #include "trace/effect_trace.h"
 #include "trans/polygon_region.h"
 #include "trans/transition.h"

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/random.h"
-#include "platform/region.h"
-#include "platform/trace_canvas.h"
+#include "gfx/bitmap.h"
+#include "base/random.h"
+#include "gfx/region.h"
+#include "trace/trace_canvas.h"
 #include "trace/effect_trace.h"
-#include "trans/canvas_target.h"
+#include "trace/canvas_target.h"
 #include "trans/transition.h"
 
 namespace {

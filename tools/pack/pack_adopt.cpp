@@ -6,7 +6,7 @@
 
 #include "pack/pack_actions.h"
 #include "pack/pack_output.h"
-#include "platform/file.h"
+#include "os/file.h"
 #include "showdata/show_reader.h"
 
 int RunAdopt(const PackOptions& options) {

@@ -6,7 +6,7 @@
 #include "pack/pack_actions.h"
 #include "pack/pack_effects.h"
 #include "pack/pack_text.h"
-#include "platform/file.h"
+#include "os/file.h"
 #include "showdata/show_reader.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "pack/pack_text.h"
-#include "platform/file.h"
+#include "os/file.h"
 #include "showdata/show_reader.h"
 
 namespace {

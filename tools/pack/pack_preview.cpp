@@ -7,7 +7,7 @@
 #include <QImageReader>
 #include <QPainter>
 
-#include "platform/file.h"
+#include "os/file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "pack/pack_text.h"
 
-#include "platform/text_encoding.h"
+#include "base/text_encoding.h"
 
 #include <array>
 #include <cstdint>

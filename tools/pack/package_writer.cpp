@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/file.h"
+#include "os/file.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "trace/effect_trace.h"
 
-#include "platform/bitmap.h"
-#include "platform/random.h"
-#include "trans/canvas_target.h"
+#include "gfx/bitmap.h"
+#include "base/random.h"
+#include "trace/canvas_target.h"
 #include "trans/transition.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/trace_canvas.h"
+#include "trace/trace_canvas.h"
 
 struct EffectTraceOptions {
   std::int32_t Effect = 0;

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/random.h"
-#include "platform/trace_canvas.h"
+#include "gfx/bitmap.h"
+#include "base/random.h"
+#include "trace/trace_canvas.h"
 #include "settings/effect_names.h"
 #include "trace/effect_trace.h"
 #include "trace/trace_arguments.h"
-#include "trans/canvas_target.h"
+#include "trace/canvas_target.h"
 #include "trans/transition.h"
 
 namespace {
