@@ -393,7 +393,7 @@ void TSSWindow::BuildBackground() {
   const std::string path = TempFileName(TempFolder(), BackgroundPrefix, ExtensionText(t.BackgroundExt));
   Picture tile;
   try {
-    ExtractEntry(env_.programPath, path, PackageStart(t) + t.PreviewSize + t.ImagesSize, t.BackgroundSize);
+    ExtractEntry(env_.programPath, path, BackgroundFileOffset(Package), t.BackgroundSize);
     tile = LoadPicture(path);
   } catch (...) {
     DeleteTempFile(path);
@@ -437,7 +437,7 @@ void TSSWindow::LoadImage(std::int32_t index) {
     const PackageEntry& entry = Package.Images.at(static_cast<std::size_t>(index));
     const std::string extension = ExtensionText(entry.Extension);
     const std::string path = TempFileName(TempFolder(), ImagePrefix, extension);
-    ExtractEntry(env_.programPath, path, ImageFileOffset(Package.Trailer, entry), entry.Size);
+    ExtractEntry(env_.programPath, path, ImageFileOffset(Package, entry), entry.Size);
 
     if (IsVideoExtension(extension)) {
       DrawAtOnce(work);

@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// A program file may be larger than 2 GiB: its package is read at 64-bit positions.
+static_assert(sizeof(off_t) == 8, "file positions must be 64-bit");
+
 namespace {
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
   throw FileError(what + " " + path + ": " + std::strerror(error));

@@ -23,6 +23,8 @@
 #include <limits>
 #include <utility>
 
+#include "os/json_repeated_names.h"
+
 namespace {
 
 using Store = std::map<std::string, RegistryValues, RegistryNameLess>;
@@ -119,6 +121,10 @@ std::optional<Store> ParseStore(const QByteArray& bytes) {
   QJsonParseError error{};
   const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
   if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+  // The parser keeps only the last of two members of one name: the first would be lost at the
+  // next save.
+  const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (HasRepeatedMemberName(text)) return std::nullopt;
   const QJsonObject root = document.object();
   const QJsonValue version = root.value(QLatin1String("version"));
   if (!HasExactly(root, {"version", "keys"}) || !version.isDouble() ||

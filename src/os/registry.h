@@ -14,8 +14,9 @@
 // rename. A crash therefore leaves the old or the new file, and processes saving at the same
 // time keep each other's keys and values.
 //
-// A damaged file (not JSON, or not the shape this store writes) reads as if it held no keys. It
-// is never overwritten: the next save first renames it to "<file>.damaged-<UTC time>" (with a
+// A damaged file (not JSON; not the shape this store writes; an object in it naming a member
+// twice, or a key or value named twice in two spellings) reads as if it held no keys. It is
+// never overwritten: the next save first renames it to "<file>.damaged-<UTC time>" (with a
 // counter when that name is taken) and then writes the new file.
 
 #include <cstdint>

@@ -37,12 +37,12 @@ std::string TempFileName(const std::string& tempFolder, std::string_view prefix,
 }
 
 std::string ExtractPreview(const std::string& programPath, const std::string& tempFolder) {
-  PackageTrailer trailer;
+  ShowPackage package;
   {
     File file = File::OpenRead(programPath);
-    if (!ReadTrailer(file, trailer) || trailer.PreviewSize <= 0) return {};
+    if (!ReadTrailer(file, package) || package.Trailer.PreviewSize <= 0) return {};
   }
   const std::string destination = tempFolder + std::string(PreviewFileName);
-  ExtractEntry(programPath, destination, PreviewFileOffset(trailer), trailer.PreviewSize);
+  ExtractEntry(programPath, destination, PreviewFileOffset(package), package.Trailer.PreviewSize);
   return destination;
 }

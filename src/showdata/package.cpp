@@ -16,28 +16,32 @@ bool StoreExtension(std::string_view extension, std::array<char, ExtensionSize>&
   return true;
 }
 
-std::int64_t PackageStart(const PackageTrailer& t) {
-  return std::int64_t{t.FileSizeSlot} - t.PackageSize;
+std::int64_t PackageStart(const ShowPackage& p) {
+  return p.FileSize - p.Trailer.PackageSize;
 }
 
-std::int64_t MelodyTableStart(const PackageTrailer& t) {
-  return PackageStart(t) + t.PreviewSize + std::int64_t{t.ImagesSize} + t.BackgroundSize;
+std::int64_t MelodyTableStart(const ShowPackage& p) {
+  return BackgroundFileOffset(p) + p.Trailer.BackgroundSize;
 }
 
-std::int64_t TextsStart(const PackageTrailer& t) {
-  return MelodyTableStart(t) + t.MusicSize;
+std::int64_t TextsStart(const ShowPackage& p) {
+  return MelodyTableStart(p) + p.Trailer.MusicSize;
 }
 
-std::int64_t ImageFileOffset(const PackageTrailer& t, const PackageEntry& e) {
-  return PackageStart(t) + e.Offset;
+std::int64_t ImageFileOffset(const ShowPackage& p, const PackageEntry& e) {
+  return PackageStart(p) + e.Offset;
 }
 
-std::int64_t MelodyFileOffset(const PackageTrailer& t, const PackageEntry& e) {
-  return MelodyTableStart(t) + e.Offset;
+std::int64_t MelodyFileOffset(const ShowPackage& p, const PackageEntry& e) {
+  return MelodyTableStart(p) + e.Offset;
 }
 
-std::int64_t PreviewFileOffset(const PackageTrailer& t) {
-  return PackageStart(t);
+std::int64_t PreviewFileOffset(const ShowPackage& p) {
+  return PackageStart(p);
+}
+
+std::int64_t BackgroundFileOffset(const ShowPackage& p) {
+  return PackageStart(p) + p.Trailer.PreviewSize + p.Trailer.ImagesSize;
 }
 
 bool IsVideoExtension(std::string_view extension) {

@@ -48,7 +48,9 @@ inline constexpr std::size_t ExtensionSize = 5;
 #pragma pack(push, 1)
 struct PackageTrailer {
   std::int32_t PackageSize = 0;   // bytes from the package start to the end of the file
-  std::int32_t FileSizeSlot = 0;  // stored as 0; the reader puts the file's size here
+  // Stored as 0; the reader puts the file's size here when it fits in 32 bits, else 0.
+  // Positions are computed from ShowPackage::FileSize, never from this slot.
+  std::int32_t FileSizeSlot = 0;
   std::int32_t ImageCount = 0;
   std::int32_t MelodyCount = 0;
   std::int32_t Seconds = 0;
@@ -118,19 +120,23 @@ struct ShowTexts {
 // program file; they are copied out one at a time when needed.
 struct ShowPackage {
   PackageTrailer Trailer;
+  // The program file's size. The package sits at the file's end and counts its own offsets
+  // from its start, so a file of any size is read at 64-bit positions.
+  std::int64_t FileSize = 0;
   ShowTexts Texts;
   std::vector<PackageEntry> Images;
   std::vector<PackageEntry> Melodies;
 };
 
-// Where things are in the program file. S is the file's size (FileSizeSlot after reading).
-// All results are 64-bit so that no sum of stored values can overflow.
-std::int64_t PackageStart(const PackageTrailer& t);  // S − PackageSize
-std::int64_t MelodyTableStart(const PackageTrailer& t);  // M
-std::int64_t TextsStart(const PackageTrailer& t);
-std::int64_t ImageFileOffset(const PackageTrailer& t, const PackageEntry& e);
-std::int64_t MelodyFileOffset(const PackageTrailer& t, const PackageEntry& e);
-std::int64_t PreviewFileOffset(const PackageTrailer& t);
+// Where things are in the program file, from its 64-bit size and the trailer. All results are
+// 64-bit so that neither a file beyond 2 GiB nor a sum of stored values can overflow.
+std::int64_t PackageStart(const ShowPackage& p);      // FileSize − PackageSize
+std::int64_t MelodyTableStart(const ShowPackage& p);  // M
+std::int64_t TextsStart(const ShowPackage& p);
+std::int64_t ImageFileOffset(const ShowPackage& p, const PackageEntry& e);
+std::int64_t MelodyFileOffset(const ShowPackage& p, const PackageEntry& e);
+std::int64_t PreviewFileOffset(const ShowPackage& p);
+std::int64_t BackgroundFileOffset(const ShowPackage& p);
 
 // An entry's extension decides whether it is a video played by the media player.
 bool IsVideoExtension(std::string_view extension);

@@ -27,20 +27,21 @@ std::vector<PackageEntry> ReadTable(const File& file, std::int64_t position, std
 
 }  // namespace
 
-bool ReadTrailer(const File& file, PackageTrailer& trailer) {
+bool ReadTrailer(const File& file, ShowPackage& package) {
   const std::int64_t size = file.Size();
   if (size < static_cast<std::int64_t>(PackageTailSize)) return false;
   char tail[PackageTailSize];
   file.ReadExactAt(size - static_cast<std::int64_t>(PackageTailSize), tail, sizeof tail);
-  std::memcpy(&trailer, tail, PackageTrailerSize);
-  // Positions are 32-bit in the package; a larger file cannot carry a readable one.
-  trailer.FileSizeSlot = static_cast<std::int32_t>(std::min<std::int64_t>(size, Int32Max));
+  std::memcpy(&package.Trailer, tail, PackageTrailerSize);
+  package.FileSize = size;
+  package.Trailer.FileSizeSlot = size <= Int32Max ? static_cast<std::int32_t>(size) : 0;
   return std::string_view(tail + PackageTrailerSize, PackageMarkerSize) == PackageMarker;
 }
 
-void CheckTrailer(const PackageTrailer& t) {
+void CheckTrailer(const ShowPackage& package) {
+  const PackageTrailer& t = package.Trailer;
   Require(t.PackageSize >= static_cast<std::int32_t>(PackageTailSize) &&
-              t.PackageSize <= t.FileSizeSlot,
+              t.PackageSize <= package.FileSize,
           "the package is larger than the program file");
   Require(t.PreviewSize >= 0 && t.ImagesSize >= 0 && t.BackgroundSize >= 0 && t.MusicSize >= 0,
           "a region of the package has a negative size");
@@ -61,14 +62,14 @@ void ReadPackage(const File& file, bool settingsOnly, ShowPackage& package,
   PackageTrailer& t = package.Trailer;
 
   Trace(steps, "Checking mark");
-  Require(ReadTrailer(file, t), "the program file carries no show");
-  CheckTrailer(t);
+  Require(ReadTrailer(file, package), "the program file carries no show");
+  CheckTrailer(package);
   Trace(steps, "Success");
 
   Trace(steps, "Loading Extradata");
   // The texts lie between the melody data and the trailer; none may reach into the trailer.
-  const std::int64_t textsEnd = std::int64_t{t.FileSizeSlot} - static_cast<std::int64_t>(PackageTailSize);
-  std::int64_t position = TextsStart(t);
+  const std::int64_t textsEnd = package.FileSize - static_cast<std::int64_t>(PackageTailSize);
+  std::int64_t position = TextsStart(package);
   for (std::string& text : package.Texts.Items) {
     std::uint16_t length = 0;
     Require(position + 2 <= textsEnd, "the show's texts run into the trailer");
@@ -93,7 +94,7 @@ void ReadPackage(const File& file, bool settingsOnly, ShowPackage& package,
 
   Trace(steps, "Reading images");
   if (steps.SetWindowColor) steps.SetWindowColor(t.BackColor1);
-  package.Images = ReadTable(file, PackageStart(t) + t.PreviewSize, t.ImageCount);
+  package.Images = ReadTable(file, PackageStart(package) + t.PreviewSize, t.ImageCount);
   Trace(steps, "Success");
 
   Trace(steps, "Reading background");
@@ -101,7 +102,7 @@ void ReadPackage(const File& file, bool settingsOnly, ShowPackage& package,
   Trace(steps, "Success");
 
   Trace(steps, "Reading music");
-  package.Melodies = ReadTable(file, MelodyTableStart(t), t.MelodyCount);
+  package.Melodies = ReadTable(file, MelodyTableStart(package), t.MelodyCount);
   Trace(steps, "Success");
 }
 

@@ -46,13 +46,14 @@ struct ReadDataSteps {
 
 class File;
 
-// The trailer and marker of an open program file. Returns false when the marker is not there
-// (or the file is shorter than trailer and marker); FileSizeSlot is set to the file's size.
-bool ReadTrailer(const File& file, PackageTrailer& trailer);
+// The trailer and marker of an open program file into package.Trailer, and the file's size
+// into package.FileSize (and into FileSizeSlot when it fits). Returns false when the marker is
+// not there (or the file is shorter than trailer and marker).
+bool ReadTrailer(const File& file, ShowPackage& package);
 
 // Checks that the regions the trailer describes fit the file and one another, before anything
 // is allocated. Throws PackageError.
-void CheckTrailer(const PackageTrailer& trailer);
+void CheckTrailer(const ShowPackage& package);
 
 // The package part of the read from an open program file: trailer, texts and (unless
 // settingsOnly) the tables, with the other steps called in their places. Throws on any

@@ -269,6 +269,16 @@ TEST_F(RegistryTest, ADamagedFileReadsAsEmptyAndIsKeptAsideAtTheNextSave) {
       "{\"version\":1,\"keys\":{\"Software\\\\X\":{\"S\":{\"type\":\"string\",\"value\":\"\",\"x\":"
       "1}}}}",
       "{\"version\":1,\"keys\":{\"Software\\\\X\":{},\"software\\\\x\":{}}}",
+      // Names repeated exactly, which a JSON reader would quietly merge into the last one: a
+      // key, a value, a key through an escape, a member of a value, and the keys themselves.
+      "{\"version\":1,\"keys\":{\"Software\\\\X\":{\"A\":{\"type\":\"integer\",\"value\":1}},"
+      "\"Software\\\\X\":{\"B\":{\"type\":\"integer\",\"value\":2}}}}",
+      "{\"version\":1,\"keys\":{\"Software\\\\X\":{\"S\":{\"type\":\"integer\",\"value\":1},"
+      "\"S\":{\"type\":\"integer\",\"value\":2}}}}",
+      "{\"version\":1,\"keys\":{\"Software\\\\X\":{},\"Software\\u005cX\":{}}}",
+      "{\"version\":1,\"keys\":{\"Software\\\\X\":{\"S\":{\"type\":\"integer\",\"value\":1,"
+      "\"value\":2}}}}",
+      "{\"version\":1,\"keys\":{\"Software\\\\X\":{}},\"keys\":{}}",
   };
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes);

@@ -12,6 +12,15 @@ namespace {
 
 using ::testing::HasSubstr;
 
+// A listing without the lines that say where the package lies in its file.
+std::string WithoutPositions(std::string listing) {
+  for (const char* field : {"FileSizeSlot: ", "PackageStart: "}) {
+    const auto at = listing.find(field);
+    if (at != std::string::npos) listing.erase(at, listing.find('\n', at) + 1 - at);
+  }
+  return listing;
+}
+
 class ListAdoptTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const std::string& bytes) {
@@ -127,18 +136,11 @@ TEST_F(ListAdoptTest, AdoptMovesThePackageOntoTheBaseUnchanged) {
       std::filesystem::perms::owner_exec);
 
   // Both list the same show; only the positions of the package in the file differ.
-  auto withoutPositions = [](std::string listing) {
-    for (const char* field : {"FileSizeSlot: ", "PackageStart: "}) {
-      const auto at = listing.find(field);
-      listing.erase(at, listing.find('\n', at) + 1 - at);
-    }
-    return listing;
-  };
   const CommandResult list1 = Pack({"--list", dir.File("show1")});
   const CommandResult list2 = Pack({"--list", dir.File("show2")});
   ASSERT_EQ(list2.Status, 0);
   EXPECT_THAT(list2.Out, HasSubstr("PackageStart: 800\n"));
-  EXPECT_EQ(withoutPositions(list2.Out), withoutPositions(list1.Out));
+  EXPECT_EQ(WithoutPositions(list2.Out), WithoutPositions(list1.Out));
 
   // Adopting onto a base that carries a show replaces that show.
   ASSERT_EQ(
@@ -152,6 +154,28 @@ TEST_F(ListAdoptTest, AdoptMovesThePackageOntoTheBaseUnchanged) {
   EXPECT_EQ(refused.Status, 1);
   EXPECT_EQ(refused.Err, "slidesaver-pack: " + base1 + ": the program file carries no show\n");
   EXPECT_FALSE(std::filesystem::exists(dir.File("show4")));
+}
+
+TEST_F(ListAdoptTest, AShowBehindA3GiBHoleIsListedAndAdoptedFromItsRealPosition) {
+  constexpr std::int64_t FileSize = std::int64_t{3} << 30;
+  const std::string package = BuildPackage(SampleShow());
+  const std::int64_t start = FileSize - static_cast<std::int64_t>(package.size());
+  WriteSparseShowFile(dir.File("huge"), start, package);
+  const std::string base = Write("base", PatternBytes(700, 5));
+
+  const CommandResult listed = Pack({"--list", dir.File("huge")});
+  ASSERT_EQ(listed.Status, 0) << listed.Err;
+  EXPECT_THAT(listed.Out, HasSubstr("FileSizeSlot: " + std::to_string(FileSize) + "\n"));
+  EXPECT_THAT(listed.Out, HasSubstr("PackageStart: " + std::to_string(start) + "\n"));
+  EXPECT_THAT(listed.Out, HasSubstr("ShowTitle: \"Sample \\xE9t\\xE9 show\"\n"));
+
+  const CommandResult r =
+      Pack({"--adopt", dir.File("huge"), "-o", dir.File("moved"), "--base", base});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(ReadWholeFile(dir.File("moved")), PatternBytes(700, 5) + package);
+  const CommandResult moved = Pack({"--list", dir.File("moved")});
+  EXPECT_THAT(moved.Out, HasSubstr("PackageStart: 700\n"));
+  EXPECT_EQ(WithoutPositions(moved.Out), WithoutPositions(listed.Out));
 }
 
 }  // namespace

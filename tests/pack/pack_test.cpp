@@ -138,24 +138,23 @@ TEST_F(PackTest, EveryOptionReachesThePackageAndEveryEntryComesBackWhole) {
   EXPECT_EQ(ExtensionText(t.BackgroundExt), ".bmp");
 
   EXPECT_EQ(t.PreviewSize, 102);
-  EXPECT_EQ(Extracted(PreviewFileOffset(t), t.PreviewSize), ReadWholeFile(preview));
+  EXPECT_EQ(Extracted(PreviewFileOffset(show), t.PreviewSize), ReadWholeFile(preview));
   ASSERT_EQ(show.Images.size(), 3u);
   std::int64_t expectedOffset = t.PreviewSize + 3 * 16;  // behind the preview and the table
   for (std::size_t i = 0; i < 3; ++i) {
     const PackageEntry& e = show.Images[i];
     EXPECT_EQ(e.Offset, expectedOffset);
     EXPECT_EQ(ExtensionText(e.Extension), pictures[i].second);
-    EXPECT_EQ(Extracted(ImageFileOffset(t, e), e.Size), ReadWholeFile(pictures[i].first));
+    EXPECT_EQ(Extracted(ImageFileOffset(show, e), e.Size), ReadWholeFile(pictures[i].first));
     expectedOffset += e.Size;
   }
-  EXPECT_EQ(Extracted(PackageStart(t) + t.PreviewSize + t.ImagesSize, t.BackgroundSize),
-            ReadWholeFile(background));
+  EXPECT_EQ(Extracted(BackgroundFileOffset(show), t.BackgroundSize), ReadWholeFile(background));
   ASSERT_EQ(show.Melodies.size(), 2u);
   EXPECT_EQ(show.Melodies[0].Offset, 2 * 16);  // counted from the melody table
   EXPECT_EQ(ExtensionText(show.Melodies[1].Extension), ".mid");
-  EXPECT_EQ(Extracted(MelodyFileOffset(t, show.Melodies[0]), show.Melodies[0].Size),
+  EXPECT_EQ(Extracted(MelodyFileOffset(show, show.Melodies[0]), show.Melodies[0].Size),
             ReadWholeFile(melody1));
-  EXPECT_EQ(Extracted(MelodyFileOffset(t, show.Melodies[1]), show.Melodies[1].Size),
+  EXPECT_EQ(Extracted(MelodyFileOffset(show, show.Melodies[1]), show.Melodies[1].Size),
             ReadWholeFile(melody2));
 }
 
@@ -168,7 +167,7 @@ TEST_F(PackTest, AbsentOptionsTakeTheDefaultsAndTheSaverBesideTheCommand) {
   EXPECT_EQ(ReadWholeFile(Out()).substr(0, saver.size()), saver);
   const ShowPackage show = ReadShow(Out());
   const PackageTrailer& t = show.Trailer;
-  EXPECT_EQ(PackageStart(t), static_cast<std::int64_t>(saver.size()));
+  EXPECT_EQ(PackageStart(show), static_cast<std::int64_t>(saver.size()));
   EXPECT_EQ(show.Texts.ShowTitle(), "Slideshow");
   for (int i = 1; i < 11; ++i) EXPECT_EQ(show.Texts.Items[i], "") << "text " << i + 1;
   EXPECT_EQ(show.Texts.Effect(), AllEffects());
@@ -189,7 +188,7 @@ TEST_F(PackTest, AbsentOptionsTakeTheDefaultsAndTheSaverBesideTheCommand) {
   EXPECT_EQ(t.MusicSize, 0);
 
   // The preview: the picture scaled to 152 x 112, stored as a 24-bit BMP.
-  const std::string preview = Extracted(PreviewFileOffset(t), t.PreviewSize);
+  const std::string preview = Extracted(PreviewFileOffset(show), t.PreviewSize);
   ASSERT_GE(preview.size(), 30u);
   EXPECT_EQ(preview.substr(0, 2), "BM");
   EXPECT_EQ(preview[28], 24);
@@ -205,7 +204,7 @@ TEST_F(PackTest, PreviewComesFromTheFirstReadablePictureElseTheFirstColour) {
   const std::string blue = Write("blue.bmp", SolidBmp(QColor(0, 0, 255)));
   auto previewPixel = [this] {
     const ShowPackage show = ReadShow(Out());
-    const std::string bmp = Extracted(PreviewFileOffset(show.Trailer), show.Trailer.PreviewSize);
+    const std::string bmp = Extracted(PreviewFileOffset(show), show.Trailer.PreviewSize);
     return QImage::fromData(QByteArray(bmp.data(), bmp.size()), "BMP").pixel(10, 10);
   };
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "os/file.h"
+#include "showdata/extract_entry.h"
 #include "support/fake_platform.h"
 #include "support/show_fixture.h"
 
@@ -59,6 +60,30 @@ class ShowReaderTest : public ::testing::Test {
   bool Read(bool settingsOnly) {
     return ReadData(path, settingsOnly, package, Fake(), recorder.Steps());
   }
+  std::string Extracted(std::int64_t offset, std::int64_t size) {
+    const std::string copy = folder.File("copy");
+    ExtractEntry(path, copy, offset, size);
+    return ReadWholeFile(copy);
+  }
+  // Every stored file, copied out from the position the position rules give, holds the bytes
+  // it was packed from.
+  void ExpectEveryStoredFileComesBack(const ShowSource& show) {
+    ASSERT_EQ(package.Images.size(), show.Images.size());
+    ASSERT_EQ(package.Melodies.size(), show.Melodies.size());
+    for (std::size_t i = 0; i < show.Images.size(); ++i) {
+      const PackageEntry& e = package.Images[i];
+      EXPECT_EQ(ExtensionText(e.Extension), show.Images[i].Extension);
+      EXPECT_EQ(Extracted(ImageFileOffset(package, e), e.Size), show.Images[i].Bytes);
+    }
+    for (std::size_t i = 0; i < show.Melodies.size(); ++i) {
+      const PackageEntry& e = package.Melodies[i];
+      EXPECT_EQ(Extracted(MelodyFileOffset(package, e), e.Size), show.Melodies[i].Bytes);
+    }
+    EXPECT_EQ(Extracted(PreviewFileOffset(package), package.Trailer.PreviewSize),
+              show.Preview->Bytes);
+    EXPECT_EQ(Extracted(BackgroundFileOffset(package), package.Trailer.BackgroundSize),
+              show.Background->Bytes);
+  }
 };
 
 TEST_F(ShowReaderTest, FullReadTakesTrailerTextsAndTablesAndCallsEveryStepInOrder) {
@@ -79,29 +104,32 @@ TEST_F(ShowReaderTest, FullReadTakesTrailerTextsAndTablesAndCallsEveryStepInOrde
 
   const PackageTrailer& t = package.Trailer;
   EXPECT_EQ(t.FileSizeSlot, fileSize);
+  EXPECT_EQ(package.FileSize, fileSize);
   EXPECT_EQ(t.PackageSize, static_cast<std::int32_t>(bytes.size()));
   EXPECT_EQ(t.Seconds, 7);
   EXPECT_EQ(t.EffectSpeed, 4);
   EXPECT_EQ(ExtensionText(t.BackgroundExt), ".gif");
   EXPECT_EQ(package.Texts.Items, show.Texts.Items);
 
-  ASSERT_EQ(package.Images.size(), 3u);
-  ASSERT_EQ(package.Melodies.size(), 2u);
-  const std::string file = ReadWholeFile(path);
-  // Every entry, at the position the position rules give, holds the bytes it was packed from.
-  for (std::size_t i = 0; i < 3; ++i) {
-    const PackageEntry& e = package.Images[i];
-    EXPECT_EQ(ExtensionText(e.Extension), show.Images[i].Extension);
-    EXPECT_EQ(file.substr(static_cast<std::size_t>(ImageFileOffset(t, e)), static_cast<std::size_t>(e.Size)),
-              show.Images[i].Bytes);
-  }
-  for (std::size_t i = 0; i < 2; ++i) {
-    const PackageEntry& e = package.Melodies[i];
-    EXPECT_EQ(file.substr(static_cast<std::size_t>(MelodyFileOffset(t, e)), static_cast<std::size_t>(e.Size)),
-              show.Melodies[i].Bytes);
-  }
-  EXPECT_EQ(file.substr(static_cast<std::size_t>(PreviewFileOffset(t)), static_cast<std::size_t>(t.PreviewSize)),
-            show.Preview->Bytes);
+  ExpectEveryStoredFileComesBack(show);
+}
+
+TEST_F(ShowReaderTest, AProgramFileBeyond2GiBIsReadAtItsRealPositions) {
+  // 3 GiB: a hole, then the package. A size clamped to 32 bits would read the trailer's
+  // neighbourhood as texts and tables.
+  constexpr std::int64_t FileSize = std::int64_t{3} << 30;
+  const ShowSource show = SampleShow();
+  const std::string bytes = BuildPackage(show);
+  WriteSparseShowFile(path, FileSize - static_cast<std::int64_t>(bytes.size()), bytes);
+
+  ASSERT_TRUE(Read(false));
+  EXPECT_TRUE(Fake().MessageBoxes.empty());
+  EXPECT_EQ(package.FileSize, FileSize);
+  EXPECT_EQ(package.Trailer.FileSizeSlot, 0) << "the 32-bit slot cannot hold the size";
+  EXPECT_EQ(PackageStart(package), FileSize - static_cast<std::int64_t>(bytes.size()));
+  EXPECT_EQ(package.Texts.Items, show.Texts.Items);
+  ExpectEveryStoredFileComesBack(show);
+  EXPECT_EQ(ReadWholeFile(ExtractPreview(path, folder.Path())), show.Preview->Bytes);
 }
 
 TEST_F(ShowReaderTest, SettingsOnlyStopsAfterTheControls) {

@@ -1,5 +1,10 @@
 #include "support/show_fixture.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
 std::string PatternBytes(std::size_t size, std::uint32_t seed) {
   std::string bytes(size, '\0');
   std::uint32_t x = seed * 2654435761u + 1u;
@@ -39,4 +44,19 @@ ShowSource SampleShow() {
 
 void WriteShowFile(const std::string& path, const std::string& package) {
   WriteWholeFile(path, StandInProgram + package);
+}
+
+void WriteSparseShowFile(const std::string& path, std::int64_t holeSize,
+                         const std::string& package) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) throw std::runtime_error("cannot create " + path);
+  bool written = ::ftruncate(fd, holeSize) == 0;
+  for (std::size_t done = 0; written && done < package.size();) {
+    const ssize_t put = ::pwrite(fd, package.data() + done, package.size() - done,
+                                 holeSize + static_cast<std::int64_t>(done));
+    written = put > 0;
+    if (written) done += static_cast<std::size_t>(put);
+  }
+  ::close(fd);
+  if (!written) throw std::runtime_error("cannot write " + path);
 }

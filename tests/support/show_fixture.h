@@ -17,3 +17,8 @@ inline constexpr const char* StandInProgram = "#!/bin/false\nstand-in program by
 
 // Writes StandInProgram followed by `package` to `path`.
 void WriteShowFile(const std::string& path, const std::string& package);
+
+// Writes `package` behind a hole of `holeSize` bytes: a sparse file, so that a program file of
+// gigabytes takes neither disk space nor time. The caller removes it.
+void WriteSparseShowFile(const std::string& path, std::int64_t holeSize,
+                         const std::string& package);

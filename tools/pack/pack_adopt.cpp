@@ -19,7 +19,7 @@ int RunAdopt(const PackOptions& options) {
     ShowPackage package;
     ReadPackage(file, /*settingsOnly=*/false, package, {});
     size = package.Trailer.PackageSize;
-    start = file.Size() - size;
+    start = PackageStart(package);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "slidesaver-pack: %s: %s\n", path.c_str(), e.what());
     return 1;

@@ -54,8 +54,9 @@ int RunList(const std::string& path) {
   const PackageTrailer& t = package.Trailer;
   std::string out;
   Line(out, "PackageSize", t.PackageSize);
-  Line(out, "FileSizeSlot", t.FileSizeSlot);
-  Line(out, "PackageStart", PackageStart(t));
+  // The size the reader computes with, also where the 32-bit slot cannot hold it.
+  Line(out, "FileSizeSlot", package.FileSize);
+  Line(out, "PackageStart", PackageStart(package));
   Line(out, "ImageCount", t.ImageCount);
   Line(out, "MelodyCount", t.MelodyCount);
   Line(out, "Seconds", t.Seconds);

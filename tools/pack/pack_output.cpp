@@ -128,11 +128,11 @@ BaseProgram FindBaseProgram(const std::string& requested) {
 
   File file = File::OpenRead(base.Path);
   base.Length = file.Size();
-  PackageTrailer trailer;
-  if (ReadTrailer(file, trailer)) {
+  ShowPackage carried;
+  if (ReadTrailer(file, carried)) {
     try {
-      CheckTrailer(trailer);
-      base.Length = file.Size() - trailer.PackageSize;
+      CheckTrailer(carried);
+      base.Length = PackageStart(carried);
       base.CarriedShow = true;
     } catch (const PackageError&) {
       // A damaged show behind the program: keep every byte, the new show goes behind it.
