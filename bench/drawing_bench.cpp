@@ -9,16 +9,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
-#include <vector>
 
+#include "bench_timing.h"
 #include "gfx/bitmap.h"
 #include "gfx/region.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 Bitmap Noise(std::int32_t width, std::int32_t height) {
   Bitmap bitmap(width, height);
@@ -34,31 +31,6 @@ Bitmap Noise(std::int32_t width, std::int32_t height) {
   return Bitmap::FromImage(image);
 }
 
-double Seconds(Clock::duration d) {
-  return std::chrono::duration<double>(d).count();
-}
-
-// memcpy of `bytes` between two buffers of that size, the reference of one iteration.
-class MemcpyReference {
- public:
-  explicit MemcpyReference(std::size_t bytes) : from_(bytes / 4, 0x12345678u), to_(bytes / 4) {}
-  double Run() {
-    const auto start = Clock::now();
-    std::memcpy(to_.data(), from_.data(), from_.size() * 4);
-    benchmark::ClobberMemory();
-    return Seconds(Clock::now() - start);
-  }
-
- private:
-  std::vector<std::uint32_t> from_;
-  std::vector<std::uint32_t> to_;
-};
-
-void ReportRatio(benchmark::State& state, double operation, double reference,
-                 const char* name = "ratio_to_memcpy") {
-  state.counters[name] = operation / reference;
-}
-
 void BM_PlainCopy(benchmark::State& state) {
   const auto w = static_cast<std::int32_t>(state.range(0));
   const auto h = static_cast<std::int32_t>(state.range(1));
@@ -69,12 +41,9 @@ void BM_PlainCopy(benchmark::State& state) {
   double memcpyTime = 0;
   for (auto _ : state) {
     memcpyTime += reference.Run();
-    const auto start = Clock::now();
-    target.Canvas().CopyRect({0, 0, w, h}, source.Canvas(), {0, 0, w, h});
-    benchmark::ClobberMemory();
-    const double t = Seconds(Clock::now() - start);
-    copyTime += t;
-    state.SetIterationTime(t);
+    copyTime += TimeIteration(state, [&] {
+      target.Canvas().CopyRect({0, 0, w, h}, source.Canvas(), {0, 0, w, h});
+    });
   }
   ReportRatio(state, copyTime, memcpyTime);
   state.SetBytesProcessed(state.iterations() * std::int64_t{w} * h * 4);
@@ -96,17 +65,13 @@ void BM_NarrowBandCopy(benchmark::State& state) {
   for (auto _ : state) {
     memcpyTime += reference.Run();
     x = (x + band) % (w - band);
-    auto start = Clock::now();
-    for (std::int32_t y = 0; y < h; ++y)
-      std::memcpy(to.scanLine(y) + x * 4, from.constScanLine(y) + x * 4, std::size_t(band) * 4);
-    benchmark::ClobberMemory();
-    rowLoopTime += Seconds(Clock::now() - start);
-    start = Clock::now();
-    target.Canvas().CopyRect({x, 0, x + band, h}, source.Canvas(), {x, 0, x + band, h});
-    benchmark::ClobberMemory();
-    const double t = Seconds(Clock::now() - start);
-    copyTime += t;
-    state.SetIterationTime(t);
+    rowLoopTime += SecondsOf([&] {
+      for (std::int32_t y = 0; y < h; ++y)
+        std::memcpy(to.scanLine(y) + x * 4, from.constScanLine(y) + x * 4, std::size_t(band) * 4);
+    });
+    copyTime += TimeIteration(state, [&] {
+      target.Canvas().CopyRect({x, 0, x + band, h}, source.Canvas(), {x, 0, x + band, h});
+    });
   }
   ReportRatio(state, copyTime, memcpyTime);
   ReportRatio(state, copyTime, rowLoopTime, "ratio_to_row_loop");
@@ -127,15 +92,12 @@ void BM_EllipseClipCopy(benchmark::State& state) {
   for (auto _ : state) {
     sameTime += same.Run();
     frameTime += frame.Run();
-    const auto start = Clock::now();
     // As an effect frame does it: select the clip, copy the picture, remove the clip.
-    target.Canvas().SelectClipRegion(&ellipse);
-    target.Canvas().CopyRect({0, 0, w, h}, source.Canvas(), {0, 0, w, h});
-    target.Canvas().SelectClipRegion(nullptr);
-    benchmark::ClobberMemory();
-    const double t = Seconds(Clock::now() - start);
-    copyTime += t;
-    state.SetIterationTime(t);
+    copyTime += TimeIteration(state, [&] {
+      target.Canvas().SelectClipRegion(&ellipse);
+      target.Canvas().CopyRect({0, 0, w, h}, source.Canvas(), {0, 0, w, h});
+      target.Canvas().SelectClipRegion(nullptr);
+    });
   }
   ReportRatio(state, copyTime, sameTime);
   ReportRatio(state, copyTime, frameTime, "ratio_to_frame_memcpy");
@@ -154,12 +116,9 @@ void BM_Stretch(benchmark::State& state) {
   double memcpyTime = 0;
   for (auto _ : state) {
     memcpyTime += reference.Run();
-    const auto start = Clock::now();
-    target.Canvas().CopyRect({0, 0, w, h}, source.Canvas(), {0, 0, sw, sh});
-    benchmark::ClobberMemory();
-    const double t = Seconds(Clock::now() - start);
-    copyTime += t;
-    state.SetIterationTime(t);
+    copyTime += TimeIteration(state, [&] {
+      target.Canvas().CopyRect({0, 0, w, h}, source.Canvas(), {0, 0, sw, sh});
+    });
   }
   ReportRatio(state, copyTime, memcpyTime);
   state.SetBytesProcessed(state.iterations() * std::int64_t{w} * h * 4);
@@ -176,13 +135,12 @@ void BM_EllipseRegionBuild(benchmark::State& state) {
   std::size_t bands = 0;
   for (auto _ : state) {
     frameTime += frame.Run();
-    const auto start = Clock::now();
-    Region region = CreateEllipticRgn(0, 0, w, h);
-    benchmark::DoNotOptimize(region);
-    const double t = Seconds(Clock::now() - start);
+    Region region;  // freed outside the timed part
+    buildTime += TimeIteration(state, [&] {
+      region = CreateEllipticRgn(0, 0, w, h);
+      benchmark::DoNotOptimize(region);
+    });
     bands = region.Bands().size();
-    buildTime += t;
-    state.SetIterationTime(t);
   }
   state.counters["bands"] = static_cast<double>(bands);
   ReportRatio(state, buildTime, frameTime, "ratio_to_frame_memcpy");
@@ -198,12 +156,11 @@ void BM_TriangleRegionBuild(benchmark::State& state) {
   double frameTime = 0;
   for (auto _ : state) {
     frameTime += frame.Run();
-    const auto start = Clock::now();
-    Region region = CreatePolygonRgn(triangle);
-    benchmark::DoNotOptimize(region);
-    const double t = Seconds(Clock::now() - start);
-    buildTime += t;
-    state.SetIterationTime(t);
+    Region region;  // freed outside the timed part
+    buildTime += TimeIteration(state, [&] {
+      region = CreatePolygonRgn(triangle);
+      benchmark::DoNotOptimize(region);
+    });
   }
   ReportRatio(state, buildTime, frameTime, "ratio_to_frame_memcpy");
 }
@@ -225,13 +182,12 @@ void BM_PolygonRegionBuild(benchmark::State& state) {
   double frameTime = 0;
   for (auto _ : state) {
     frameTime += frame.Run();
-    const auto start = Clock::now();
-    Region region = CreatePolygonRgn(blades[0]);
-    for (int i = 1; i < 4; ++i) CombineRgn(region, region, CreatePolygonRgn(blades[i]), RGN_OR);
-    benchmark::DoNotOptimize(region);
-    const double t = Seconds(Clock::now() - start);
-    buildTime += t;
-    state.SetIterationTime(t);
+    Region region;  // freed outside the timed part
+    buildTime += TimeIteration(state, [&] {
+      region = CreatePolygonRgn(blades[0]);
+      for (int i = 1; i < 4; ++i) CombineRgn(region, region, CreatePolygonRgn(blades[i]), RGN_OR);
+      benchmark::DoNotOptimize(region);
+    });
   }
   ReportRatio(state, buildTime, frameTime, "ratio_to_frame_memcpy");
 }

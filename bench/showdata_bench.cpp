@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "bench_timing.h"
 #include "pack/package_writer.h"
 #include "os/file.h"
 #include "showdata/extract_entry.h"
@@ -97,17 +98,12 @@ void BM_ExtractEntryAgainstPlainCopy(benchmark::State& state) {
   }
   double extractSeconds = 0, plainSeconds = 0;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    ExtractEntry(source, target, 0, size);
-    auto middle = std::chrono::steady_clock::now();
-    PlainCopy(source, target, size);
-    auto end = std::chrono::steady_clock::now();
-    extractSeconds += std::chrono::duration<double>(middle - start).count();
-    plainSeconds += std::chrono::duration<double>(end - middle).count();
+    extractSeconds += SecondsOf([&] { ExtractEntry(source, target, 0, size); });
+    plainSeconds += SecondsOf([&] { PlainCopy(source, target, size); });
   }
   state.counters["extract_ms"] = 1000 * extractSeconds / static_cast<double>(state.iterations());
   state.counters["plain_ms"] = 1000 * plainSeconds / static_cast<double>(state.iterations());
-  state.counters["ratio_to_plain"] = extractSeconds / plainSeconds;
+  ReportRatio(state, extractSeconds, plainSeconds, "ratio_to_plain");
   std::filesystem::remove(source);
   std::filesystem::remove(target);
 }

@@ -5,12 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstring>
 #include <vector>
 
-#include "gfx/bitmap.h"
 #include "base/random.h"
+#include "bench_timing.h"
+#include "gfx/bitmap.h"
 #include "trace/trace_canvas.h"
 #include "slideshow/gradient.h"
 #include "trace/effect_trace.h"
@@ -34,18 +33,6 @@ double CopiedBytes(const std::vector<TraceEvent>& events, std::int32_t w, std::i
     bytes += 4.0 * static_cast<double>(pixels);
   }
   return bytes;
-}
-
-double MemcpySeconds(double bytes, std::vector<std::uint8_t>& from, std::vector<std::uint8_t>& to) {
-  const auto start = std::chrono::steady_clock::now();
-  double left = bytes;
-  while (left > 0) {
-    const std::size_t chunk = static_cast<std::size_t>(std::min<double>(left, static_cast<double>(from.size())));
-    std::memcpy(to.data(), from.data(), chunk);
-    benchmark::ClobberMemory();
-    left -= static_cast<double>(chunk);
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_Transition(benchmark::State& state) {
@@ -74,13 +61,12 @@ void BM_Transition(benchmark::State& state) {
   hooks.Sleep = [](std::int32_t) {};
   hooks.ProcessMessages = [] {};
 
-  std::vector<std::uint8_t> from(static_cast<std::size_t>(w) * h * 4, 1), to(from.size());
+  MemcpyReference reference(static_cast<std::size_t>(w) * h * 4);
   double transitionSeconds = 0, memcpySeconds = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    RunTransition(target, picture.Canvas(), effect, 0, steps);
-    transitionSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    memcpySeconds += MemcpySeconds(bytes, from, to);
+    transitionSeconds +=
+        SecondsOf([&] { RunTransition(target, picture.Canvas(), effect, 0, steps); });
+    memcpySeconds += reference.Run(bytes);
   }
   hooks = saved;
   const double runs = static_cast<double>(state.iterations());
@@ -88,7 +74,7 @@ void BM_Transition(benchmark::State& state) {
   state.counters["fps"] = trace.Frames / (transitionSeconds / runs);
   state.counters["MB_copied"] = bytes / 1e6;
   state.counters["ms_per_transition"] = 1000 * transitionSeconds / runs;
-  state.counters["ratio_to_memcpy"] = transitionSeconds / memcpySeconds;
+  ReportRatio(state, transitionSeconds, memcpySeconds);
 }
 
 void TransitionArguments(benchmark::internal::Benchmark* b) {
@@ -101,16 +87,16 @@ void BM_Gradient(benchmark::State& state) {
   const auto style = static_cast<std::uint8_t>(state.range(0));
   const std::int32_t w = 1920, h = 1080;
   Bitmap target(w, h);
-  std::vector<std::uint8_t> from(static_cast<std::size_t>(w) * h * 4, 1), to(from.size());
+  MemcpyReference frame(static_cast<std::size_t>(w) * h * 4);
   double gradientSeconds = 0, memcpySeconds = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    FillGradient(target.Canvas(), style, 0x00402010, 0x00F0C080, {0, 0, w, h});
-    gradientSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    memcpySeconds += MemcpySeconds(static_cast<double>(from.size()), from, to);
+    gradientSeconds += SecondsOf([&] {
+      FillGradient(target.Canvas(), style, 0x00402010, 0x00F0C080, {0, 0, w, h});
+    });
+    memcpySeconds += frame.Run();
   }
   state.counters["ms_per_fill"] = 1000 * gradientSeconds / static_cast<double>(state.iterations());
-  state.counters["ratio_to_frame_memcpy"] = gradientSeconds / memcpySeconds;
+  ReportRatio(state, gradientSeconds, memcpySeconds, "ratio_to_frame_memcpy");
 }
 BENCHMARK(BM_Gradient)->DenseRange(0, 5)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 set -euo pipefail
 
 E2E_NAME=$(basename "$0" .sh)
+E2E_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../scripts" && pwd)
 E2E_PIDS=()
 E2E_PASSED=0
 E2E_REPORTED=0
@@ -139,32 +140,30 @@ e2e_wait_until() {
   done
 }
 
-# A private X server of WIDTHxHEIGHT (24-bit) on a free display, with a cookie of its own.
-#   e2e_start_x WIDTH HEIGHT
-e2e_start_x() {
-  local size="$1x$2x24" cookie
-  export XAUTHORITY="$E2E_WORK/xauthority"
-  # One entry for any display of this machine (family "wild", no display number): the display
-  # number is only known once the server has chosen it.
-  cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-  echo "ffff 0000  0000  0012 4d49542d4d414749432d434f4f4b49452d31 0010 $cookie" |
-    xauth -q -f "$XAUTHORITY" nmerge - 2>/dev/null
-  : >"$E2E_WORK/display"
-  exec {E2E_XFD}>"$E2E_WORK/display"
-  Xvfb -displayfd "$E2E_XFD" -screen 0 "$size" -nolisten tcp -noreset -auth "$XAUTHORITY" \
-    >"$E2E_WORK/xvfb.log" 2>&1 </dev/null &
-  E2E_PIDS+=("$!")
-  E2E_XVFB=$!
-  exec {E2E_XFD}>&-
-  e2e_wait_until 10 "the X server did not start (see xvfb.log)" e2e_x_ready
-  DISPLAY=":$(tr -d '[:space:]' <"$E2E_WORK/display")"
-  export DISPLAY
-  xdpyinfo >/dev/null 2>&1 || e2e_fail "cannot reach the X server at $DISPLAY"
+# Checks for MS milliseconds that process PID keeps running; fails the scenario with WHAT as soon
+# as it has ended.
+#   e2e_stays_alive PID MS WHAT
+e2e_stays_alive() {
+  local pid=$1 what=$3 deadline
+  deadline=$(($(e2e_now_us) + $2 * 1000))
+  while (($(e2e_now_us) < deadline)); do
+    e2e_alive "$pid" || e2e_fail "$what"
+    sleep 0.05
+  done
+  e2e_alive "$pid" || e2e_fail "$what"
 }
 
-e2e_x_ready() {
-  e2e_alive "$E2E_XVFB" || e2e_fail "the X server ended at start (see xvfb.log)"
-  [[ -n "$(tr -d '[:space:]' <"$E2E_WORK/display")" ]]
+# A private X server of WIDTHxHEIGHT (24-bit) on a free display, with a cookie of its own; the
+# cookie, the display number and the server's log (xvfb.log) are in the scenario's folder.
+#   e2e_start_x WIDTH HEIGHT
+e2e_start_x() {
+  local display
+  bash "$E2E_SCRIPTS/xvfb-session" start "$E2E_WORK" "$1x$2" &
+  E2E_PIDS+=("$!")
+  display=$(bash "$E2E_SCRIPTS/xvfb-session" display "$E2E_WORK" "$!" 2>&1) ||
+    e2e_fail "$display (see xvfb.log)"
+  export DISPLAY=$display XAUTHORITY="$E2E_WORK/xauthority"
+  xdpyinfo >/dev/null 2>&1 || e2e_fail "cannot reach the X server at $DISPLAY"
 }
 
 # Saves the whole screen as a PNG.

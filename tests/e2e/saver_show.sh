@@ -32,8 +32,7 @@ e2e_wait_until 10 "the first picture (red) never came in the second run" \
   e2e_screen_is first-again FF0000 320,240
 xdotool mousemove_relative -- 3 -2
 xdotool mousemove_relative -- 2 -3
-sleep 0.5
-e2e_alive "$saver" || e2e_fail "moving the mouse 5 pixels on each axis ended the show"
+e2e_stays_alive "$saver" 500 "moving the mouse 5 pixels on each axis ended the show"
 xdotool mousemove_relative -- 1 0
 e2e_wait_exit "$saver" 1 "the show did not end within a second of the mouse moving 6 pixels"
 opened_twice() { (($(wc -l <"$E2E_OPENED") == 2)); }

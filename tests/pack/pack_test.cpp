@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <filesystem>
+#include <sstream>
 
 #include "pack/command_runner.h"
 #include "showdata/extract_entry.h"
@@ -334,6 +335,37 @@ TEST_F(PackTest, MalformedCommandLinesAreUsageErrors) {
   EXPECT_EQ(help.Status, 0);
   EXPECT_THAT(help.Out, HasSubstr("usage: slidesaver-pack -o OUT"));
   EXPECT_EQ(help.Err, "");
+}
+
+// The usage and the parser are made from one table of options: every name the usage lists is
+// read, taking a value exactly when the usage shows one.
+TEST_F(PackTest, EveryOptionTheUsageListsIsReadAsListed) {
+  const CommandResult help = Pack({"--help"});
+  ASSERT_EQ(help.Status, 0);
+  std::vector<std::string> names;
+  std::istringstream lines(help.Out);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("  -")) continue;
+    // "  -o, --output OUT      the program file ...": names, then the value's name if any.
+    const std::string left = line.substr(2, line.find("  ", 2) - 2);
+    const auto lastComma = left.rfind(", ");
+    const auto space = left.find(' ', lastComma == std::string::npos ? 0 : lastComma + 2);
+    const bool takesValue = space != std::string::npos;
+    std::istringstream split(left.substr(0, space));
+    for (std::string name; std::getline(split >> std::ws, name, ',');) {
+      names.push_back(name);
+      const CommandResult r = takesValue ? Pack({name}) : Pack({name, "--bogus"});
+      EXPECT_EQ(r.Status, 2) << line;
+      EXPECT_THAT(r.Err, StartsWith(takesValue ? "slidesaver-pack: " + name + " needs a value\n"
+                                               : "slidesaver-pack: unknown option --bogus\n"))
+          << line;
+    }
+  }
+  // Both names of the lines that list two.
+  for (const std::string name : {"-o", "--output", "--loop", "--no-loop"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  // The short name that the usage leaves out.
+  EXPECT_EQ(Pack({"-h"}).Out, help.Out);
 }
 
 TEST_F(PackTest, ABaseCarryingAShowIsStrippedSoShowsNeverStack) {

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     const PackOptions options = ParsePackArguments(arguments);
     switch (options.Action) {
       case PackAction::Help:
-        std::fputs(PackUsageText.data(), stdout);
+        std::fputs(PackUsageText().c_str(), stdout);
         return 0;
       case PackAction::List:
         return RunList(options.Subject);
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         return RunPack(options);
     }
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "slidesaver-pack: %s\n%s", e.what(), PackSynopsisText.data());
+    std::fprintf(stderr, "slidesaver-pack: %s\n%s", e.what(), PackSynopsisText().c_str());
     return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "slidesaver-pack: %s\n", e.what());

@@ -3,7 +3,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "showdata/package.h"
@@ -38,5 +37,5 @@ PackOptions DefaultPackOptions();
 PackOptions ParsePackArguments(const std::vector<std::string>& arguments);
 
 // The full help, and the short reminder shown with a usage error.
-extern const std::string_view PackUsageText;
-extern const std::string_view PackSynopsisText;
+std::string PackUsageText();
+std::string PackSynopsisText();
