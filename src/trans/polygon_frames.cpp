@@ -8,6 +8,7 @@
 
 #include "platform/numeric.h"
 #include "trans/polygon_region.h"
+#include "trans/transition.h"
 
 namespace {
 
@@ -128,13 +129,6 @@ constexpr QuarterClockVariant kQuarterClocks[] = {
       {{kF, k0}, {k0, k0}, {k0, kF}},
       {{k0, kF}, {kF, k0}, {kL, kF}}}},
 };
-
-template <typename Row, std::size_t N>
-const Row* FindVariant(const Row (&rows)[N], int32 variant) {
-  for (const Row& row : rows)
-    if (row.Variant == variant) return &row;
-  return nullptr;
-}
 
 // The picture a frame's triangles are placed in.
 struct Frame {
@@ -278,14 +272,14 @@ bool PolygonFrameRegion(Region& region, PolygonScratch& scratch, int32 variant, 
   if (n == 0) throw DivisionByZero();
   const Frame f{w, h, Div(w, 2), Div(h, 2)};
   Triangles t(region, scratch);
-  if (const GrowingVariant* v = FindVariant(kGrowing, variant)) {
+  if (const GrowingVariant* v = FindVariantRow(kGrowing, variant)) {
     const auto leg = [&](int32 d) { return Ceil32(Quot(Mul32(Mul32(v->LegFactor, i), d), n)); };
     const int32 legX = leg(w);
     const int32 legY = leg(h);
     for (int32 k = 0; k < v->Count; ++k) t.Add(v->Triangles[k], f, legX, legY);
     return true;
   }
-  if (const QuarterClockVariant* v = FindVariant(kQuarterClocks, variant)) {
+  if (const QuarterClockVariant* v = FindVariantRow(kQuarterClocks, variant)) {
     QuarterClock(t, *v, i, f, n);
     return true;
   }

@@ -66,12 +66,6 @@ constexpr SidewaysVariant kSideways[] = {
     {18, false, 2, {{0, 0, 2, 1, -1, 0}, {0, 1, 2, 2, 1, 0}}},
 };
 
-const SidewaysVariant* FindSideways(int32_t variant) {
-  for (const SidewaysVariant& v : kSideways)
-    if (v.Variant == variant) return &v;
-  return nullptr;
-}
-
 int32_t HalvesEdge(int32_t halves, int32_t size) {
   return halves == 0 ? 0 : halves == 1 ? size / 2 : size;
 }
@@ -205,7 +199,7 @@ void InitSlideObjects(SlideSet& set, TransitionTarget& target, Canvas& source, C
   // Every variant divides by n before anything moves.
   if (n == 0) throw DivisionByZero();
   SlideBuilder build(set, target, source, w, h, n);
-  if (const SidewaysVariant* sideways = FindSideways(variant)) {
+  if (const SidewaysVariant* sideways = FindVariantRow(kSideways, variant)) {
     build.Sideways(*sideways);
     return;
   }

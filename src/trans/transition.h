@@ -61,6 +61,13 @@ template <typename Row, std::size_t N>
 const Row* VariantRow(const Row (&rows)[N], std::int32_t variant) {
   return variant >= 1 && variant <= static_cast<std::int32_t>(N) ? &rows[variant - 1] : nullptr;
 }
+// The same for a table of some of the variants, each row naming its own in a field Variant.
+template <typename Row, std::size_t N>
+const Row* FindVariantRow(const Row (&rows)[N], std::int32_t variant) {
+  for (const Row& row : rows)
+    if (row.Variant == variant) return &row;
+  return nullptr;
+}
 
 // An effect family: the target, the source canvas, W, H, the variant and the frame context.
 using EffectRoutine = void (*)(TransitionTarget& target, Canvas& source, std::int32_t w,
