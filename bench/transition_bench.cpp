@@ -42,13 +42,8 @@ void BM_Transition(benchmark::State& state) {
   const auto steps = static_cast<std::int32_t>(state.range(3));
 
   // One traced run counts frames and bytes; the timed runs are not traced.
-  EffectTraceOptions options;
-  options.Effect = effect;
-  options.Width = w;
-  options.Height = h;
-  options.Steps = steps;
-  options.Seed = 7;
-  const EffectTrace trace = TraceEffect(options);
+  const EffectTrace trace =
+      TraceEffect({.Effect = effect, .Width = w, .Height = h, .Steps = steps, .Seed = 7});
   double bytes = CopiedBytes(trace.Events, w, h);
   if (trace.Final) bytes += 4.0 * w * h;
 

@@ -2,6 +2,7 @@
 // The effect families the engine dispatches to, each in its own file.
 
 #include "trans/box_effect.h"
+#include "trans/ellipse_effect.h"
 #include "trans/line_drop_effect.h"
 #include "trans/polygon_effect.h"
 #include "trans/random_shape_effect.h"

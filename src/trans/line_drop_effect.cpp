@@ -32,12 +32,12 @@ constexpr LineDropVariant kVariants[] = {
 void FillAhead(const LineDropVariant& v, Canvas& target, Canvas& source, const TFold& band,
                int32_t w, int32_t h) {
   if (v.Columns) {
-    const auto x = static_cast<int32_t>(Round(band.PosX));
+    const int32_t x = Round32(band.PosX);
     const Rect line{x, 0, x + 1, h};
     target.CopyRect(v.FromFar ? Rect{0, 0, x, h} : Rect{x, 0, w, h}, source, line);
     return;
   }
-  const auto y = static_cast<int32_t>(Round(band.PosY));
+  const int32_t y = Round32(band.PosY);
   const Rect line{0, y, w, y + 1};
   if (!v.FromFar) {
     const Rect block{0, y, w, y + kBlockRows};
@@ -53,36 +53,31 @@ void FillAhead(const LineDropVariant& v, Canvas& target, Canvas& source, const T
 }  // namespace
 
 void LineDropEffect(TransitionTarget& target, Canvas& source, int32_t w, int32_t h, int32_t variant,
-                    int32_t frameDelay) {
-  const int32_t n = TransitionSteps;
-  if (n == 0) throw DivisionByZero();
-  if (variant < 1 || variant > 4) return;
-  const LineDropVariant& v = kVariants[variant - 1];
+                    const FrameContext& frames) {
+  const int32_t n = frames.NonZeroSteps();
+  const LineDropVariant* row = VariantRow(kVariants, variant);
+  if (row == nullptr) return;
+  const LineDropVariant& v = *row;
 
+  // One step long, anchored at the near edge, or at the far edge reaching back and moving back.
+  const int32_t length = v.Columns ? w : h;
+  const long double step = Quot(length, n);
+  const int32_t anchor = v.FromFar ? length : 0;
+  const int32_t size = v.FromFar ? -Ceil32(step) : Ceil32(step);
+  const auto move = static_cast<double>(v.FromFar ? -step : step);
   TFold band;
-  if (v.Columns) {
-    const long double step = Quot(w, n);
-    const auto size = static_cast<int32_t>(Ceil(step));
-    if (v.FromFar)
-      band.Init(w, 0, -size, h, n, static_cast<double>(-step), 0, target, source);
-    else
-      band.Init(0, 0, size, h, n, static_cast<double>(step), 0, target, source);
-  } else {
-    const long double step = Quot(h, n);
-    const auto size = static_cast<int32_t>(Ceil(step));
-    if (v.FromFar)
-      band.Init(0, h, w, -size, n, 0, static_cast<double>(-step), target, source);
-    else
-      band.Init(0, 0, w, size, n, 0, static_cast<double>(step), target, source);
-  }
+  if (v.Columns)
+    band.Init(anchor, 0, size, h, n, move, 0, target, source);
+  else
+    band.Init(0, anchor, w, size, n, 0, move, target, source);
 
   // The last frame draws the band only; an abort asked during a frame's messages skips the
   // fill of the frame after it.
   Canvas& canvas = target.TargetCanvas();
   for (;;) {
     canvas.BeginFrame();
-    if (!band.Step() || TransitionAbort) break;
+    if (!band.Step() || frames.Aborted()) break;
     FillAhead(v, canvas, source, band, w, h);
-    FramePause(frameDelay);
+    frames.Pause();
   }
 }

@@ -8,9 +8,9 @@
 
 #include "trans/transition.h"
 
-// Runs variant 1..4 with n = TransitionSteps; any other variant draws nothing. Fails with
+// Runs variant 1..4 with n = frames.Steps; any other variant draws nothing. Fails with
 // DivisionByZero before the first frame when n is 0.
 void LineDropEffect(TransitionTarget& target, Canvas& source, std::int32_t w, std::int32_t h,
-                    std::int32_t variant, std::int32_t frameDelay);
+                    std::int32_t variant, const FrameContext& frames);
 
 inline constexpr EffectRoutine LineDropEffectRoutine = LineDropEffect;

@@ -6,14 +6,13 @@
 #include "trans/polygon_frames.h"
 
 void PolygonEffect(TransitionTarget& target, Canvas& source, std::int32_t w, std::int32_t h,
-                   std::int32_t variant, std::int32_t frameDelay) {
-  const std::int32_t n = TransitionSteps;
-  if (n == 0) throw DivisionByZero();
+                   std::int32_t variant, const FrameContext& frames) {
+  const std::int32_t n = frames.NonZeroSteps();
   Canvas& canvas = target.TargetCanvas();
   Region region;
   PolygonScratch scratch;
   std::int32_t i = 0;
-  while (!TransitionAbort && i <= n) {
+  while (!frames.Aborted() && i <= n) {
     canvas.BeginFrame();
     if (PolygonFrameRegion(region, scratch, variant, i, w, h, n)) {
       // Only the clip box is copied, and only what the region holds of it reaches the target.
@@ -24,6 +23,6 @@ void PolygonEffect(TransitionTarget& target, Canvas& source, std::int32_t w, std
       region.Clear();
     }
     ++i;
-    FramePause(frameDelay);
+    frames.Pause();
   }
 }

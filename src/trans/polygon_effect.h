@@ -12,6 +12,6 @@ class Canvas;
 // Frames i = 0 to n (the grid of small triangles: 0 to Ceil(n ÷ 2) and one more), each copying
 // the clip box of its region from the source through that region.
 void PolygonEffect(TransitionTarget& target, Canvas& source, std::int32_t w, std::int32_t h,
-                   std::int32_t variant, std::int32_t frameDelay);
+                   std::int32_t variant, const FrameContext& frames);
 
 inline constexpr EffectRoutine PolygonEffectRoutine = PolygonEffect;

@@ -8,21 +8,138 @@
 
 #include "base/numeric.h"
 #include "trans/polygon_region.h"
+#include "trans/transition.h"
 
 namespace {
 
 using int32 = std::int32_t;
 
-// A 32-bit integer product, wrapping as 32-bit hardware multiplication does.
-int32 Product(int32 a, int32 b) {
-  return static_cast<int32>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
+// ---- Triangles written as rows ----
+//
+// A corner's coordinate on one axis is 0, the middle (W div 2 or H div 2) or the far edge (W or
+// H), moved by the frame's leg on that axis taken −1, 0 or 1 times. The rows use these names:
+//   k0    0                 kL    the leg
+//   kF    W or H            kFmL  W or H less the leg
+//   kC    the middle        kCmL  the middle less the leg    kCpL  the middle plus the leg
+enum class Edge : std::uint8_t { Zero, Middle, Far };
+struct Coord {
+  Edge From;
+  std::int8_t Leg;
+};
+constexpr Coord k0{Edge::Zero, 0}, kL{Edge::Zero, 1};
+constexpr Coord kF{Edge::Far, 0}, kFmL{Edge::Far, -1};
+constexpr Coord kC{Edge::Middle, 0}, kCmL{Edge::Middle, -1}, kCpL{Edge::Middle, 1};
 
-int32 CeilTo32(long double x) {
-  return static_cast<int32>(Ceil(x));
-}
-int32 RoundTo32(long double x) {
-  return static_cast<int32>(Round(x));
+struct Corner {
+  Coord X, Y;
+};
+struct Triangle {
+  Corner P1, P2, P3;
+};
+
+// Corner triangles: the right angle in a corner of the picture, the legs along its two edges.
+constexpr Triangle kTopLeft{{k0, k0}, {k0, kL}, {kL, k0}};
+constexpr Triangle kTopRight{{kF, k0}, {kF, kL}, {kFmL, k0}};
+constexpr Triangle kBottomRight{{kF, kF}, {kF, kFmL}, {kFmL, kF}};
+constexpr Triangle kBottomLeft{{k0, kF}, {k0, kFmL}, {kL, kF}};
+
+// Blades from a corner through the middle to a point a leg along one edge, named by that edge
+// and the way the point moves along it.
+constexpr Triangle kTopRightward{{k0, k0}, {kC, kC}, {kL, k0}};
+constexpr Triangle kRightDownward{{kF, k0}, {kC, kC}, {kF, kL}};
+constexpr Triangle kBottomLeftward{{kF, kF}, {kC, kC}, {kFmL, kF}};
+constexpr Triangle kLeftUpward{{k0, kF}, {kC, kC}, {k0, kFmL}};
+constexpr Triangle kLeftDownward{{k0, k0}, {kC, kC}, {k0, kL}};
+constexpr Triangle kBottomRightward{{k0, kF}, {kC, kC}, {kL, kF}};
+constexpr Triangle kRightUpward{{kF, kF}, {kC, kC}, {kF, kFmL}};
+constexpr Triangle kTopLeftward{{kF, k0}, {kC, kC}, {kFmL, k0}};
+
+// The variants whose triangles grow with legs Ceil(f·i·W ÷ n) across and Ceil(f·i·H ÷ n) down.
+struct GrowingVariant {
+  int32 Variant;
+  int32 LegFactor;  // f
+  int32 Count;
+  Triangle Triangles[4];
+};
+
+constexpr GrowingVariant kGrowing[] = {
+    // Diagonal unfolds from one corner, twice as fast.
+    {1, 2, 1, {kTopLeft}},
+    {2, 2, 1, {kTopRight}},
+    {3, 2, 1, {kBottomRight}},
+    {4, 2, 1, {kBottomLeft}},
+    // Propellers, clockwise and counter-clockwise.
+    {5, 1, 4, {kTopRightward, kLeftUpward, kBottomLeftward, kRightDownward}},
+    {6, 1, 4, {kTopLeftward, kLeftDownward, kBottomRightward, kRightUpward}},
+    // Window washer: from the top-left and bottom-right corners along the vertical edges.
+    {10, 1, 2, {{{k0, k0}, {k0, kF}, {kL, kFmL}}, {{kF, kF}, {kF, k0}, {kFmL, kL}}}},
+    // Diamond closing in from the four corners.
+    {16, 1, 4, {kTopLeft, kTopRight, kBottomRight, kBottomLeft}},
+    // Diamond growing from the middle.
+    {17,
+     1,
+     4,
+     {{{kC, kC}, {kC, kCmL}, {kCmL, kC}},
+      {{kC, kC}, {kC, kCmL}, {kCpL, kC}},
+      {{kC, kC}, {kC, kCpL}, {kCpL, kC}},
+      {{kC, kC}, {kC, kCpL}, {kCmL, kC}}}},
+    // Two opposite corners.
+    {18, 1, 2, {kTopLeft, kBottomRight}},
+    {19, 1, 2, {kTopRight, kBottomLeft}},
+};
+
+// The clock hands, phase by phase: the edge the tip runs along (a horizontal one of length W, or
+// a vertical one of length H) and the hand's triangle with the tip's travel as its leg.
+struct HandPhase {
+  bool AlongWidth;
+  Triangle Hand;
+};
+constexpr HandPhase kClockwise[4] = {
+    {true, kTopRightward}, {false, kRightDownward}, {true, kBottomLeftward}, {false, kLeftUpward}};
+constexpr HandPhase kCounterClockwise[4] = {
+    {false, kLeftDownward}, {true, kBottomRightward}, {false, kRightUpward}, {true, kTopLeftward}};
+
+// The quarter clocks: the first edge the tip runs along (of length W or H) and the triangle of
+// each phase: the tip a leg along the first edge; the whole first triangle; the tip a leg along
+// the second edge.
+struct QuarterClockVariant {
+  int32 Variant;
+  bool FirstAlongWidth;
+  Triangle Phases[3];
+};
+constexpr QuarterClockVariant kQuarterClocks[] = {
+    {12,
+     true,
+     {{{k0, k0}, {k0, kF}, {kL, k0}},
+      {{k0, k0}, {k0, kF}, {kF, k0}},
+      {{kF, k0}, {k0, kF}, {kF, kL}}}},
+    {13,
+     false,
+     {{{kF, kF}, {k0, kF}, {kF, kFmL}},
+      {{k0, kF}, {kF, kF}, {kF, k0}},
+      {{kF, k0}, {k0, kF}, {kFmL, k0}}}},
+    {14,
+     true,
+     {{{kF, kF}, {kF, k0}, {kFmL, kF}},
+      {{kF, kF}, {kF, k0}, {k0, kF}},
+      {{k0, kF}, {kF, k0}, {k0, kFmL}}}},
+    {15,
+     false,
+     {{{k0, k0}, {kF, k0}, {k0, kL}},
+      {{kF, k0}, {k0, k0}, {k0, kF}},
+      {{k0, kF}, {kF, k0}, {kL, kF}}}},
+};
+
+// The picture a frame's triangles are placed in.
+struct Frame {
+  int32 W, H, Cx, Cy;
+};
+
+int32 Place(Coord c, int32 far, int32 middle, int32 leg) {
+  const int32 edge = c.From == Edge::Zero ? 0 : c.From == Edge::Far ? far : middle;
+  if (c.Leg > 0) return edge + leg;
+  if (c.Leg < 0) return edge - leg;
+  return edge;
 }
 
 // A frame's region: its first triangle, then every further one united into it, in the
@@ -39,6 +156,12 @@ class Triangles {
     TriangleRgn(scratch_.Added, x1, y1, x2, y2, x3, y3);
     AddRgn(region_, scratch_.Added, scratch_.Spare);
   }
+  // A row's triangle with legs legX across and legY down.
+  void Add(const Triangle& t, const Frame& f, int32 legX, int32 legY) {
+    const auto x = [&](const Corner& c) { return Place(c.X, f.W, f.Cx, legX); };
+    const auto y = [&](const Corner& c) { return Place(c.Y, f.H, f.Cy, legY); };
+    Add(x(t.P1), y(t.P1), x(t.P2), y(t.P2), x(t.P3), y(t.P3));
+  }
 
  private:
   Region& region_;
@@ -48,62 +171,20 @@ class Triangles {
 
 // One hand about the centre, starting at the top-left corner, a quarter of the picture's
 // outline per quarter of the steps.
-void ClockHand(Triangles& t, bool clockwise, int32 i, int32 w, int32 h, int32 n, int32 cx,
-               int32 cy) {
+void ClockHand(Triangles& t, bool clockwise, int32 i, const Frame& f, int32 n) {
   const long double quarter = Quot(n, 4);
   const long double half = Quot(n, 2);
-  const long double threeQuarters = Quot(Product(3, n), 4);
-  // The travel along the current edge, in real arithmetic in this order: (i − phase) × 4 × D ÷ n.
-  auto along = [&](long double phase, int32 d) {
-    return CeilTo32(Quot((static_cast<long double>(i) - phase) * 4 * d, n));
-  };
-  // The phase (which edge the tip runs along) and the tip's travel along it. The first phase
-  // forms the product 4i·D as an integer; the others go in real arithmetic.
-  int phase = 0;
-  int32 p = 0;
-  if (i <= quarter) {
-    p = CeilTo32(Quot(Product(Product(4, i), clockwise ? w : h), n));
-  } else if (i <= half) {
-    phase = 1;
-    p = along(quarter, clockwise ? h : w);
-  } else if (i <= threeQuarters) {
-    phase = 2;
-    p = along(half, clockwise ? w : h);
-  } else {
-    phase = 3;
-    p = along(threeQuarters, clockwise ? h : w);
-  }
-  if (clockwise) {
-    switch (phase) {
-      case 0:
-        t.Add(0, 0, cx, cy, p, 0);
-        break;
-      case 1:
-        t.Add(w, 0, cx, cy, w, p);
-        break;
-      case 2:
-        t.Add(w, h, cx, cy, w - p, h);
-        break;
-      default:
-        t.Add(0, h, cx, cy, 0, h - p);
-        break;
-    }
-  } else {
-    switch (phase) {
-      case 0:
-        t.Add(0, 0, cx, cy, 0, p);
-        break;
-      case 1:
-        t.Add(0, h, cx, cy, p, h);
-        break;
-      case 2:
-        t.Add(w, h, cx, cy, w, h - p);
-        break;
-      default:
-        t.Add(w, 0, cx, cy, w - p, 0);
-        break;
-    }
-  }
+  const long double threeQuarters = Quot(Mul32(3, n), 4);
+  const int phase = i <= quarter ? 0 : i <= half ? 1 : i <= threeQuarters ? 2 : 3;
+  const HandPhase& hand = (clockwise ? kClockwise : kCounterClockwise)[phase];
+  const int32 d = hand.AlongWidth ? f.W : f.H;
+  // The tip's travel along the edge. The first phase forms the product 4i·D as an integer; the
+  // others go in real arithmetic in this order: (i − phase start) × 4 × D ÷ n.
+  const long double starts[4] = {0, quarter, half, threeQuarters};
+  const int32 p = phase == 0
+                      ? Ceil32(Quot(Mul32(Mul32(4, i), d), n))
+                      : Ceil32(Quot((static_cast<long double>(i) - starts[phase]) * 4 * d, n));
+  t.Add(hand.Hand, f, p, p);
 }
 
 // The irregular star: the angle is the frame number in radians. The outer corners are offset
@@ -111,11 +192,11 @@ void ClockHand(Triangles& t, bool clockwise, int32 i, int32 w, int32 h, int32 n,
 // is the star's look and stays as it is.
 void ChaosStar(Triangles& t, int32 i, int32 w, int32 h, int32 n, int32 cx, int32 cy) {
   const long double theta = i;
-  const long double rW = Quot(Product(i, w), n);
-  const long double rH = Quot(Product(i, h), n);
+  const long double rW = Quot(Mul32(i, w), n);
+  const long double rH = Quot(Mul32(i, h), n);
   const long double turned = theta + std::numbers::pi_v<long double> / 2;
-  t.Add(cx, cy, cx + RoundTo32(std::cos(theta) * rH), cx + RoundTo32(std::sin(theta) * rW),
-        cx + RoundTo32(std::cos(turned) * rH), cx + RoundTo32(std::sin(turned) * rW));
+  t.Add(cx, cy, cx + Round32(std::cos(theta) * rH), cx + Round32(std::sin(theta) * rW),
+        cx + Round32(std::cos(turned) * rH), cx + Round32(std::sin(turned) * rW));
 }
 
 // A 7 × 7 grid of small triangles that grow to cover their cells by frame m = Ceil(n ÷ 2); one
@@ -124,14 +205,14 @@ void ChaosStar(Triangles& t, int32 i, int32 w, int32 h, int32 n, int32 cx, int32
 // rule does not change under such shifts: their union is built row by row from the rows of
 // that one triangle, in one pass instead of 49 unions of a growing region.
 void GridTriangles(Region& region, PolygonScratch& scratch, int32& i, int32 w, int32 h, int32 n) {
-  const int32 m = CeilTo32(Quot(n, 2));
+  const int32 m = Ceil32(Quot(n, 2));
   if (i > m) i = n + 1;
-  const int32 lx = CeilTo32(Quot(Quot(Product(i, w), m), 3));
-  const int32 ly = CeilTo32(Quot(Quot(Product(i, h), m), 3));
+  const int32 lx = Ceil32(Quot(Quot(Mul32(i, w), m), 3));
+  const int32 ly = Ceil32(Quot(Quot(Mul32(i, h), m), 3));
   std::array<int32, 7> xs{}, ys{};
   for (int32 k = 0; k <= 6; ++k) {
-    xs[static_cast<std::size_t>(k)] = Div(Product(k, w), 6);
-    ys[static_cast<std::size_t>(k)] = Div(Product(k, h), 6);
+    xs[static_cast<std::size_t>(k)] = Div(Mul32(k, w), 6);
+    ys[static_cast<std::size_t>(k)] = Div(Mul32(k, h), 6);
   }
 
   Region& shape = scratch.Added;
@@ -171,48 +252,16 @@ void GridTriangles(Region& region, PolygonScratch& scratch, int32& i, int32 w, i
 // A hand turning a quarter turn about a corner, its tip running W + H in n frames: first along
 // one edge of length L, then along the next. The frame in which the tip passes the corner draws
 // the whole first triangle and nothing of the second edge.
-void QuarterClock(Triangles& t, int32 variant, int32 i, int32 w, int32 h, int32 n) {
-  const int32 travel = w + h;
-  const long double tip = Quot(Product(i, travel), n);
-  const int32 a = CeilTo32(tip);
-  const int32 before = CeilTo32(Quot(Product(i - 1, travel), n));
-  const int32 l = (variant == 12 || variant == 14) ? w : h;
-  const int32 e = CeilTo32(tip - l);
+void QuarterClock(Triangles& t, const QuarterClockVariant& v, int32 i, const Frame& f, int32 n) {
+  const int32 travel = f.W + f.H;
+  const long double tip = Quot(Mul32(i, travel), n);
+  const int32 a = Ceil32(tip);
+  const int32 before = Ceil32(Quot(Mul32(i - 1, travel), n));
+  const int32 l = v.FirstAlongWidth ? f.W : f.H;
+  const int32 e = Ceil32(tip - l);
   const int phase = a <= l ? 0 : before <= l ? 1 : 2;
-  switch (variant) {
-    case 12:
-      if (phase == 0)
-        t.Add(0, 0, 0, h, a, 0);
-      else if (phase == 1)
-        t.Add(0, 0, 0, h, w, 0);
-      else
-        t.Add(w, 0, 0, h, w, e);
-      break;
-    case 13:
-      if (phase == 0)
-        t.Add(w, h, 0, h, w, h - a);
-      else if (phase == 1)
-        t.Add(0, h, w, h, w, 0);
-      else
-        t.Add(w, 0, 0, h, w - e, 0);
-      break;
-    case 14:
-      if (phase == 0)
-        t.Add(w, h, w, 0, w - a, h);
-      else if (phase == 1)
-        t.Add(w, h, w, 0, 0, h);
-      else
-        t.Add(0, h, w, 0, 0, h - e);
-      break;
-    default:  // 15
-      if (phase == 0)
-        t.Add(0, 0, w, 0, 0, a);
-      else if (phase == 1)
-        t.Add(w, 0, 0, 0, 0, h);
-      else
-        t.Add(0, h, w, 0, e, h);
-      break;
-  }
+  const int32 leg = phase == 0 ? a : phase == 2 ? e : 0;
+  t.Add(v.Phases[phase], f, leg, leg);
 }
 
 }  // namespace
@@ -221,83 +270,29 @@ bool PolygonFrameRegion(Region& region, PolygonScratch& scratch, int32 variant, 
                         int32 h, int32 n) {
   if (variant < 1 || variant > 19) return false;
   if (n == 0) throw DivisionByZero();
-  const int32 cx = Div(w, 2);
-  const int32 cy = Div(h, 2);
-  // Legs growing by W ÷ n and H ÷ n per frame, or twice that.
-  auto leg = [&](int32 factor, int32 d) {
-    return CeilTo32(Quot(Product(Product(factor, i), d), n));
-  };
+  const Frame f{w, h, Div(w, 2), Div(h, 2)};
   Triangles t(region, scratch);
+  if (const GrowingVariant* v = FindVariantRow(kGrowing, variant)) {
+    const auto leg = [&](int32 d) { return Ceil32(Quot(Mul32(Mul32(v->LegFactor, i), d), n)); };
+    const int32 legX = leg(w);
+    const int32 legY = leg(h);
+    for (int32 k = 0; k < v->Count; ++k) t.Add(v->Triangles[k], f, legX, legY);
+    return true;
+  }
+  if (const QuarterClockVariant* v = FindVariantRow(kQuarterClocks, variant)) {
+    QuarterClock(t, *v, i, f, n);
+    return true;
+  }
   switch (variant) {
-    case 1:
-    case 2:
-    case 3:
-    case 4: {
-      const int32 a2 = leg(2, w);
-      const int32 b2 = leg(2, h);
-      if (variant == 1) t.Add(0, 0, 0, b2, a2, 0);
-      if (variant == 2) t.Add(w, 0, w, b2, w - a2, 0);
-      if (variant == 3) t.Add(w, h, w, h - b2, w - a2, h);
-      if (variant == 4) t.Add(0, h, 0, h - b2, a2, h);
-      return true;
-    }
     case 7:
     case 8:
-      ClockHand(t, variant == 7, i, w, h, n, cx, cy);
-      return true;
+      ClockHand(t, variant == 7, i, f, n);
+      break;
     case 9:
-      ChaosStar(t, i, w, h, n, cx, cy);
-      return true;
-    case 11:
+      ChaosStar(t, i, w, h, n, f.Cx, f.Cy);
+      break;
+    default:  // 11
       GridTriangles(region, scratch, i, w, h, n);
-      return true;
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      QuarterClock(t, variant, i, w, h, n);
-      return true;
-    default:
-      break;
-  }
-  const int32 a = leg(1, w);
-  const int32 b = leg(1, h);
-  switch (variant) {
-    case 5:  // propeller, clockwise
-      t.Add(0, 0, cx, cy, a, 0);
-      t.Add(0, h, cx, cy, 0, h - b);
-      t.Add(w, h, cx, cy, w - a, h);
-      t.Add(w, 0, cx, cy, w, b);
-      break;
-    case 6:  // propeller, counter-clockwise
-      t.Add(w, 0, cx, cy, w - a, 0);
-      t.Add(0, 0, cx, cy, 0, b);
-      t.Add(0, h, cx, cy, a, h);
-      t.Add(w, h, cx, cy, w, h - b);
-      break;
-    case 10:  // window washer
-      t.Add(0, 0, 0, h, a, h - b);
-      t.Add(w, h, w, 0, w - a, b);
-      break;
-    case 16:  // diamond closing in from the four corners
-      t.Add(0, 0, 0, b, a, 0);
-      t.Add(w, 0, w, b, w - a, 0);
-      t.Add(w, h, w, h - b, w - a, h);
-      t.Add(0, h, 0, h - b, a, h);
-      break;
-    case 17:  // diamond growing from the centre
-      t.Add(cx, cy, cx, cy - b, cx - a, cy);
-      t.Add(cx, cy, cx, cy - b, cx + a, cy);
-      t.Add(cx, cy, cx, cy + b, cx + a, cy);
-      t.Add(cx, cy, cx, cy + b, cx - a, cy);
-      break;
-    case 18:  // top-left and bottom-right corners
-      t.Add(0, 0, 0, b, a, 0);
-      t.Add(w, h, w, h - b, w - a, h);
-      break;
-    default:  // 19: top-right and bottom-left corners
-      t.Add(w, 0, w, b, w - a, 0);
-      t.Add(0, h, 0, h - b, a, h);
       break;
   }
   return true;

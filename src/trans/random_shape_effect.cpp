@@ -12,16 +12,35 @@
 
 namespace {
 
-// 32-bit integer product, wrapping as the processor's does (never undefined).
-std::int32_t Mul32(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
+using int32 = std::int32_t;
+
+// How a variant cuts the picture: a grid of 1 × k rows, of k × 1 columns, or of g × g cells;
+// the pieces are its cells, or ellipses two cells wide and high about its points. A square grid
+// has a point at every corner of its cells, the far edges included.
+enum class Grid { Rows, Columns, Square };
+enum class Piece { Cell, Ellipse };
+
+struct RandomShapeVariant {
+  Grid Layout;
+  Piece Shape;
+  int32 RowsPerCell;     // square grids: g = Min(n, H div this), or 10 where 0
+  bool QuarterPerFrame;  // Max(1, g div 4) pieces a frame, else one
+  bool LongerPause;      // a further n div 4 ms after each frame
+};
+
+constexpr RandomShapeVariant kVariants[] = {
+    {Grid::Rows, Piece::Cell, 0, false, false},      // horizontal lines, k = Min(n, H)
+    {Grid::Columns, Piece::Cell, 0, false, false},   // vertical lines, k = Min(n, W)
+    {Grid::Square, Piece::Cell, 4, true, false},     // rectangles
+    {Grid::Square, Piece::Ellipse, 8, true, false},  // ellipses
+    {Grid::Square, Piece::Ellipse, 0, false, true},  // large ellipses
+};
 
 // Exchanges every entry with one drawn at random from the whole list, in list order.
 template <typename T>
 void Shuffle(std::vector<T>& list) {
-  const auto length = static_cast<std::int32_t>(list.size());
-  for (std::int32_t j = 0; j < length; ++j)
+  const auto length = static_cast<int32>(list.size());
+  for (int32 j = 0; j < length; ++j)
     std::swap(list[static_cast<std::size_t>(j)], list[static_cast<std::size_t>(Random(length))]);
 }
 
@@ -29,19 +48,27 @@ void Shuffle(std::vector<T>& list) {
 // current frame reveals. The regions keep their storage from frame to frame.
 class RandomShapes {
  public:
-  RandomShapes(std::int32_t variant, std::int32_t n, std::int32_t w, std::int32_t h)
-      : variant_(variant), w_(w), h_(h) {
-    if (variant_ <= 2) {
-      lineCount_ = std::min(n, variant_ == 1 ? h : w);
-    } else {
-      grid_ = variant_ == 3 ? std::min(n, Div(h, 4)) : variant_ == 4 ? std::min(n, Div(h, 8)) : 10;
-      perFrame_ = variant_ == 5 ? 1 : std::max(1, Div(grid_, 4));
+  RandomShapes(const RandomShapeVariant& v, int32 n, int32 w, int32 h) : v_(v), w_(w), h_(h) {
+    int32 grid = 0;
+    switch (v_.Layout) {
+      case Grid::Rows:
+        divY_ = std::min(n, h);
+        break;
+      case Grid::Columns:
+        divX_ = std::min(n, w);
+        break;
+      case Grid::Square:
+        grid = v_.RowsPerCell != 0 ? std::min(n, Div(h, v_.RowsPerCell)) : 10;
+        divX_ = divY_ = grid;
+        break;
     }
+    perFrame_ = v_.QuarterPerFrame ? std::max(1, Div(grid, 4)) : 1;
     // The cells are united in one pass over a list of their own; the ellipses one region each.
     const auto perFrame = static_cast<std::size_t>(perFrame_);
-    if (variant_ == 3) cells_.reserve(perFrame);
-    pieces_.resize(variant_ == 4 ? perFrame : 1);
-    if (variant_ == 4) {
+    const bool ellipses = v_.Shape == Piece::Ellipse;
+    if (!ellipses) cells_.reserve(perFrame);
+    pieces_.resize(ellipses ? perFrame : 1);
+    if (ellipses) {
       order_.reserve(perFrame);
       active_.reserve(perFrame);
     }
@@ -52,20 +79,19 @@ class RandomShapes {
   bool BuildFrame(bool first, bool& done) {
     if (first) Fill();
     std::size_t taken = 0;
-    if (variant_ == 3) {
+    if (v_.Shape == Piece::Cell) {
       cells_.clear();
       for (; taken < static_cast<std::size_t>(perFrame_) && left_ > 0; ++taken)
         cells_.push_back(points_[static_cast<std::size_t>(--left_)]);
       if (taken > 0) BuildCells();
     } else {
       for (; taken < pieces_.size() && left_ > 0; ++taken)
-        BuildPiece(pieces_[taken], static_cast<std::size_t>(--left_));
+        BuildEllipseAbout(pieces_[taken], points_[static_cast<std::size_t>(--left_)]);
       Unite(taken);
     }
     if (left_ == 0) {
       // Nothing left (also when there was nothing to reveal at all): this is the last frame.
       done = true;
-      std::vector<std::int32_t>().swap(lines_);
       std::vector<Point>().swap(points_);
     }
     return taken > 0;
@@ -74,39 +100,31 @@ class RandomShapes {
   const Region& Frame() const { return pieces_.front(); }
 
  private:
-  // The pieces in their natural order, then shuffled.
+  // The grid's points in their natural order (row by row), then shuffled.
   void Fill() {
-    if (variant_ <= 2) {
-      lines_.resize(static_cast<std::size_t>(std::max(0, lineCount_)));
-      for (std::size_t c = 0; c < lines_.size(); ++c) lines_[c] = static_cast<std::int32_t>(c);
-      left_ = static_cast<std::int32_t>(lines_.size());
-      Shuffle(lines_);
-    } else {
-      const std::int32_t side = grid_ + 1;
+    if (v_.Layout == Grid::Square) {
+      const int32 side = divX_ + 1;
       points_.resize(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
-      for (std::int32_t y = 0; y < side; ++y)
-        for (std::int32_t x = 0; x < side; ++x)
+      for (int32 y = 0; y < side; ++y)
+        for (int32 x = 0; x < side; ++x)
           points_[static_cast<std::size_t>(x + side * y)] = Point{x, y};
-      left_ = static_cast<std::int32_t>(points_.size());
-      Shuffle(points_);
+    } else {
+      const bool rows = v_.Layout == Grid::Rows;
+      points_.resize(static_cast<std::size_t>(std::max(0, rows ? divY_ : divX_)));
+      for (std::size_t c = 0; c < points_.size(); ++c)
+        points_[c] = rows ? Point{0, static_cast<int32>(c)} : Point{static_cast<int32>(c), 0};
     }
+    left_ = static_cast<int32>(points_.size());
+    Shuffle(points_);
   }
 
-  void BuildPiece(Region& region, std::size_t at) {
-    if (variant_ <= 2) {
-      const std::int32_t c = lines_[at];
-      const std::int32_t k = lineCount_;
-      if (variant_ == 1)
-        BuildRect(region, {0, Div(Mul32(c, h_), k), w_, Div(Mul32(c + 1, h_), k)});
-      else
-        BuildRect(region, {Div(Mul32(c, w_), k), 0, Div(Mul32(c + 1, w_), k), h_});
-      return;
-    }
-    // The ellipse about the point, two cells wide and high.
-    const Point p = points_[at];
-    const std::int32_t g = grid_;
-    BuildEllipse(region, {Div(Mul32(p.X - 1, w_), g), Div(Mul32(p.Y - 1, h_), g),
-                          Div(Mul32(p.X + 1, w_), g), Div(Mul32(p.Y + 1, h_), g)});
+  // Grid line k across (x) and down (y).
+  int32 GridX(int32 k) const { return Div(Mul32(k, w_), divX_); }
+  int32 GridY(int32 k) const { return Div(Mul32(k, h_), divY_); }
+
+  // The ellipse about the point, two cells wide and high.
+  void BuildEllipseAbout(Region& region, const Point& p) const {
+    BuildEllipse(region, {GridX(p.X - 1), GridY(p.Y - 1), GridX(p.X + 1), GridY(p.Y + 1)});
   }
 
   // The union of the frame's cells, each the grid cell whose top-left corner is its point.
@@ -115,20 +133,15 @@ class RandomShapes {
   void BuildCells() {
     std::sort(cells_.begin(), cells_.end(),
               [](const Point& a, const Point& b) { return a.Y != b.Y ? a.Y < b.Y : a.X < b.X; });
-    const std::int32_t g = grid_;
     RegionBuilder builder(pieces_.front());
     for (std::size_t i = 0; i < cells_.size();) {
-      const std::int32_t y = cells_[i].Y;
-      builder.BeginBand(Div(Mul32(y, h_), g), Div(Mul32(y + 1, h_), g));
+      const int32 y = cells_[i].Y;
+      builder.BeginBand(GridY(y), GridY(y + 1));
       for (; i < cells_.size() && cells_[i].Y == y; ++i)
-        builder.Add(Div(Mul32(cells_[i].X, w_), g), Div(Mul32(cells_[i].X + 1, w_), g));
+        builder.Add(GridX(cells_[i].X), GridX(cells_[i].X + 1));
       builder.EndBand();
     }
     builder.Finish();
-  }
-
-  static void BuildRect(Region& region, const Rect& rect) {
-    BuildRoundRect(region, rect, 0, 0);  // no corners: the plain rectangle
   }
 
   // Unites the frame's first `count` pieces into the first, in one sweep down the rows: each
@@ -146,7 +159,7 @@ class RandomShapes {
     RegionBuilder builder(united_);
     active_.clear();
     std::size_t pending = 0;  // next piece of order_ not yet reached
-    std::int32_t y = order_.empty() ? 0 : pieces_[order_.front()].Bands().front().Top;
+    int32 y = order_.empty() ? 0 : pieces_[order_.front()].Bands().front().Top;
     while (pending < order_.size() || !active_.empty()) {
       for (; pending < order_.size() && pieces_[order_[pending]].Bands().front().Top <= y;
            ++pending)
@@ -156,8 +169,8 @@ class RandomShapes {
         continue;
       }
       // The run of rows from y to the next place where any piece starts or changes.
-      std::int32_t next = pending < order_.size() ? pieces_[order_[pending]].Bands().front().Top
-                                                  : std::numeric_limits<std::int32_t>::max();
+      int32 next = pending < order_.size() ? pieces_[order_[pending]].Bands().front().Top
+                                           : std::numeric_limits<int32>::max();
       spans_.clear();
       for (const Cursor& c : active_) {
         const Region::Band& band = pieces_[c.Piece].Bands()[c.Band];
@@ -186,14 +199,12 @@ class RandomShapes {
     std::swap(pieces_.front(), united_);
   }
 
-  std::int32_t variant_;
-  std::int32_t w_, h_;
-  std::int32_t lineCount_ = 0;  // lines: how many strips
-  std::int32_t grid_ = 0;       // grid shapes: cells per side
-  std::int32_t perFrame_ = 1;
-  std::vector<std::int32_t> lines_;
+  const RandomShapeVariant& v_;
+  int32 w_, h_;
+  int32 divX_ = 1, divY_ = 1;  // the grid's cells across and down
+  int32 perFrame_ = 1;
   std::vector<Point> points_;
-  std::int32_t left_ = 0;       // pieces not yet revealed
+  int32 left_ = 0;              // pieces not yet revealed
   std::vector<Point> cells_;    // the cells of the frame
   std::vector<Region> pieces_;  // one per shape of a frame; their storage is kept
   // The sweep that unites them: pieces by their first row, those covering the current rows and
@@ -208,36 +219,23 @@ class RandomShapes {
   Region united_;
 };
 
-// The pause after a frame; the large ellipses wait a further n div 4 ms before the messages.
-void Pause(std::int32_t frameDelay, bool extra, std::int32_t extraDelay) {
-  if (!extra) {
-    FramePause(frameDelay);
-    return;
-  }
-  TransitionHooks& hooks = TransitionContacts();
-  if (hooks.Sleep) {
-    hooks.Sleep(frameDelay);
-    hooks.Sleep(extraDelay);
-  }
-  if (hooks.ProcessMessages) hooks.ProcessMessages();
-}
-
 }  // namespace
 
-void RandomShapeEffect(TransitionTarget& target, Canvas& source, std::int32_t w, std::int32_t h,
-                       std::int32_t variant, std::int32_t frameDelay) {
-  const std::int32_t n = TransitionSteps;
+void RandomShapeEffect(TransitionTarget& target, Canvas& source, int32 w, int32 h, int32 variant,
+                       const FrameContext& frames) {
+  const int32 n = frames.Steps;
+  const RandomShapeVariant* row = VariantRow(kVariants, variant);
   // No other number has shapes: nothing to draw (and no end to wait for).
-  if (variant < 1 || variant > 5) return;
+  if (row == nullptr) return;
+  const RandomShapeVariant& v = *row;
   Canvas& canvas = target.TargetCanvas();
-  RandomShapes shapes(variant, n, w, h);
-  const bool largeEllipses = variant == 5;
-  const std::int32_t extraDelay = largeEllipses ? Div(n, 4) : 0;
+  RandomShapes shapes(v, n, w, h);
+  const int32 extraDelay = v.LongerPause ? Div(n, 4) : 0;
   // A safety limit on the number of frames, n³, counted in 64 bits so that a large n cannot
   // wrap it round to nothing.
   const std::int64_t frameLimit = std::int64_t{n} * n * n;
   bool done = false;
-  for (std::int64_t f = 0; !TransitionAbort && !done && f < frameLimit; ++f) {
+  for (std::int64_t f = 0; !frames.Aborted() && !done && f < frameLimit; ++f) {
     canvas.BeginFrame();
     if (shapes.BuildFrame(f == 0, done)) {
       // Only the clip box is copied, through the clip.
@@ -246,7 +244,10 @@ void RandomShapeEffect(TransitionTarget& target, Canvas& source, std::int32_t w,
       canvas.CopyRect(box, source, box);
       canvas.SelectClipRegion(nullptr);
     }
-    Pause(frameDelay, largeEllipses, extraDelay);
+    if (v.LongerPause)
+      frames.Pause(extraDelay);
+    else
+      frames.Pause();
   }
   // Stopping at the limit shows nothing: the engine's final draw completes the picture.
 }

@@ -11,6 +11,6 @@ class Canvas;
 // Variants 1 "Random Horizontal Lines", 2 "Random Vertical Lines", 3 "Random Rectangles",
 // 4 "Random Ellipses", 5 "Random Large Ellipses".
 void RandomShapeEffect(TransitionTarget& target, Canvas& source, std::int32_t w, std::int32_t h,
-                       std::int32_t variant, std::int32_t frameDelay);
+                       std::int32_t variant, const FrameContext& frames);
 
 inline constexpr EffectRoutine RandomShapeEffectRoutine = RandomShapeEffect;

@@ -22,10 +22,6 @@ int32_t FrameCount(int64_t frames) {
   return static_cast<int32_t>(std::clamp<int64_t>(frames, INT32_MIN, INT32_MAX));
 }
 
-int32_t RoundInt(long double x) {
-  return static_cast<int32_t>(Round(x));
-}
-
 // ---- Slides that each come in from one side (whole picture, halves, quarters) ----
 
 // Strip edges are counted in halves of the target: 0, 1 (W div 2 or H div 2) or 2 (W or H). The
@@ -69,12 +65,6 @@ constexpr SidewaysVariant kSideways[] = {
     {17, false, 2, {{0, 0, 1, 2, 0, -1}, {1, 0, 2, 2, 0, 1}}},
     {18, false, 2, {{0, 0, 2, 1, -1, 0}, {0, 1, 2, 2, 1, 0}}},
 };
-
-const SidewaysVariant* FindSideways(int32_t variant) {
-  for (const SidewaysVariant& v : kSideways)
-    if (v.Variant == variant) return &v;
-  return nullptr;
-}
 
 int32_t HalvesEdge(int32_t halves, int32_t size) {
   return halves == 0 ? 0 : halves == 1 ? size / 2 : size;
@@ -132,9 +122,9 @@ class SlideBuilder {
     const int32_t length = alongX ? w_ : h_;
     const long double step = Quot(length, n_);
     for (int32_t k = 1; k <= 10; ++k) {
-      const int32_t end = shortened ? RoundInt(length - ((k - 1) * 0.1L) * length) : length;
+      const int32_t end = shortened ? Round32(length - ((k - 1) * 0.1L) * length) : length;
       const int32_t start =
-          RoundInt((0.75L * length) * (k - 1) - static_cast<long double>(length * k));
+          Round32((0.75L * length) * (k - 1) - static_cast<long double>(length * k));
       AddAlong(alongX, Tenth(alongX, k, 0, end), start, static_cast<double>(step),
                FrameCount(int64_t{n_} + int64_t{k - 1} * q_));
     }
@@ -146,9 +136,9 @@ class SlideBuilder {
     const int32_t length = alongX ? w_ : h_;
     const long double step = Quot(length, n_);
     for (int32_t a = 1; a <= 10; ++a) {
-      const int32_t begin = RoundInt((a * 0.1L) * length) - (overlap ? 1 : 0);
+      const int32_t begin = Round32((a * 0.1L) * length) - (overlap ? 1 : 0);
       const int32_t start =
-          RoundInt(static_cast<long double>(length * a) - (0.75L * length) * (a - 1));
+          Round32(static_cast<long double>(length * a) - (0.75L * length) * (a - 1));
       AddAlong(alongX, Tenth(alongX, 11 - a, begin, length), start, static_cast<double>(-step),
                FrameCount(int64_t{n_} + int64_t{a - 1} * q_));
     }
@@ -158,7 +148,7 @@ class SlideBuilder {
   // its own column only.
   void Blinds(int32_t from) {
     const long double tenth = Quot(w_, 10);
-    const int32_t start = from * static_cast<int32_t>(Ceil(tenth));
+    const int32_t start = from * Ceil32(tenth);
     const long double step = -from * (tenth / n_);
     for (int32_t k = 1; k <= 10; ++k)
       AddAlong(true, Rect{Div((k - 1) * w_, 10), 0, Div(k * w_, 10), h_}, start,
@@ -171,9 +161,9 @@ class SlideBuilder {
   void DoorOpen(Canvas& oldPicture) {
     const int32_t w2 = w_ / 2;
     const long double step = Quot(w_, n_) / 2;
-    const int32_t size = static_cast<int32_t>(Ceil(step));
-    Add(Rect{0, 0, w2, h_}, RoundInt(step), 0, static_cast<double>(-step), 0, n_, oldPicture);
-    Add(Rect{w2, 0, w_, h_}, RoundInt(-step), 0, static_cast<double>(step), 0, n_, oldPicture);
+    const int32_t size = Ceil32(step);
+    Add(Rect{0, 0, w2, h_}, Round32(step), 0, static_cast<double>(-step), 0, n_, oldPicture);
+    Add(Rect{w2, 0, w_, h_}, Round32(-step), 0, static_cast<double>(step), 0, n_, oldPicture);
     set_.Folds[0].Init(w2 - 1, 0, size, h_, n_, static_cast<double>(step), 0, target_, source_);
     set_.Folds[1].Init(w2 + 1, 0, -size, h_, FrameCount(int64_t{n_} + 1),
                        static_cast<double>(-step), 0, target_, source_);
@@ -209,7 +199,7 @@ void InitSlideObjects(SlideSet& set, TransitionTarget& target, Canvas& source, C
   // Every variant divides by n before anything moves.
   if (n == 0) throw DivisionByZero();
   SlideBuilder build(set, target, source, w, h, n);
-  if (const SidewaysVariant* sideways = FindSideways(variant)) {
+  if (const SidewaysVariant* sideways = FindVariantRow(kSideways, variant)) {
     build.Sideways(*sideways);
     return;
   }
@@ -249,9 +239,8 @@ void InitSlideObjects(SlideSet& set, TransitionTarget& target, Canvas& source, C
 }
 
 void SlideEffect(TransitionTarget& target, Canvas& source, int32_t w, int32_t h, int32_t variant,
-                 int32_t frameDelay) {
-  const int32_t n = TransitionSteps;
-  if (n == 0) throw DivisionByZero();
+                 const FrameContext& frames) {
+  const int32_t n = frames.NonZeroSteps();
   if (variant < kFirstVariant || variant > kLastVariant) return;
   Canvas& canvas = target.TargetCanvas();
 
@@ -267,5 +256,5 @@ void SlideEffect(TransitionTarget& target, Canvas& source, int32_t w, int32_t h,
   SlideSet set;
   InitSlideObjects(set, target, source, oldPicture ? oldPicture->Canvas() : source, w, h, variant,
                    n);
-  RunSlideFrames(set, canvas, frameDelay);
+  RunSlideFrames(set, canvas, frames);
 }

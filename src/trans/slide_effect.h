@@ -9,10 +9,10 @@
 #include "trans/slide_fold.h"
 #include "trans/transition.h"
 
-// Runs variant 1..22 with n = TransitionSteps; any other variant draws nothing. Fails with
+// Runs variant 1..22 with n = frames.Steps; any other variant draws nothing. Fails with
 // DivisionByZero before the first frame when n is 0.
 void SlideEffect(TransitionTarget& target, Canvas& source, std::int32_t w, std::int32_t h,
-                 std::int32_t variant, std::int32_t frameDelay);
+                 std::int32_t variant, const FrameContext& frames);
 
 // Creates and initialises the objects of a variant for a W × H target and step count n, in slot
 // order (none for an unknown variant), without drawing anything. The strips read `source`, except

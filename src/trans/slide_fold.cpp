@@ -8,21 +8,19 @@
 
 namespace {
 
-std::int32_t RoundTo32(long double x) { return static_cast<std::int32_t>(Round(x)); }
-
 // The destination and source extents of one axis of a strip displaced by `offset`; false when
 // the displaced content lies wholly outside the strip.
 bool DisplacedAxis(std::int32_t low, std::int32_t high, double offset, std::int32_t& destLow,
                    std::int32_t& destHigh, std::int32_t& srcLow, std::int32_t& srcHigh) {
   if (offset >= 0) {
-    const std::int32_t d = RoundTo32(static_cast<long double>(low) + offset);
+    const std::int32_t d = Round32(static_cast<long double>(low) + offset);
     destLow = d;
     destHigh = high;
     srcLow = low;
     srcHigh = high - (d - low);
     return d <= high;
   }
-  const std::int32_t e = RoundTo32(static_cast<long double>(high) + offset);
+  const std::int32_t e = Round32(static_cast<long double>(high) + offset);
   destLow = low;
   destHigh = e;
   srcLow = low + (high - e);
@@ -31,11 +29,11 @@ bool DisplacedAxis(std::int32_t low, std::int32_t high, double offset, std::int3
 }
 
 template <typename Set, typename StepFn>
-void RunFrames(Set& set, Canvas& target, std::int32_t frameDelay, StepFn step) {
+void RunFrames(Set& set, Canvas& target, const FrameContext& frames, StepFn step) {
   target.BeginFrame();
   bool any = step(set);
-  while (any && !TransitionAbort) {
-    FramePause(frameDelay);
+  while (any && !frames.Aborted()) {
+    frames.Pause();
     target.BeginFrame();
     any = step(set);
   }
@@ -98,8 +96,8 @@ bool TFold::Step() {
   const bool result = FramesLeft > 0;
   const long double x1 = PosX, x2 = static_cast<long double>(PosX) + SizeX;
   const long double y1 = PosY, y2 = static_cast<long double>(PosY) + SizeY;
-  const Rect r{RoundTo32(std::min(x1, x2)), RoundTo32(std::min(y1, y2)),
-               RoundTo32(std::max(x1, x2)), RoundTo32(std::max(y1, y2))};
+  const Rect r{Round32(std::min(x1, x2)), Round32(std::min(y1, y2)), Round32(std::max(x1, x2)),
+               Round32(std::max(y1, y2))};
   const auto within = [](long double v, std::int32_t limit) { return v >= 0 && v <= limit; };
   if ((within(x1, ImgWidth) || within(x2, ImgWidth)) &&
       (within(y1, ImgHeight) || within(y2, ImgHeight)))
@@ -122,10 +120,10 @@ bool StepFolds(FoldSet& set) {
   return any;
 }
 
-void RunSlideFrames(SlideSet& set, Canvas& target, std::int32_t frameDelay) {
-  RunFrames(set, target, frameDelay, StepSlides);
+void RunSlideFrames(SlideSet& set, Canvas& target, const FrameContext& frames) {
+  RunFrames(set, target, frames, StepSlides);
 }
 
-void RunFoldFrames(FoldSet& set, Canvas& target, std::int32_t frameDelay) {
-  RunFrames(set, target, frameDelay, StepFolds);
+void RunFoldFrames(FoldSet& set, Canvas& target, const FrameContext& frames) {
+  RunFrames(set, target, frames, StepFolds);
 }

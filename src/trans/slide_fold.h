@@ -9,6 +9,7 @@
 #include "trans/transition_target.h"
 
 class Canvas;
+struct FrameContext;
 
 // One moving strip: shows the source's own content of the strip displaced by an offset that
 // moves each frame; what the displaced content does not cover keeps the old picture.
@@ -75,5 +76,5 @@ bool StepFolds(FoldSet& set);
 // The frame loop of these families: a frame at once; then, while frames remain and no abort is
 // asked, pause (sleep, messages) and draw the next. Each frame's start is reported to the
 // target canvas.
-void RunSlideFrames(SlideSet& set, Canvas& target, std::int32_t frameDelay);
-void RunFoldFrames(FoldSet& set, Canvas& target, std::int32_t frameDelay);
+void RunSlideFrames(SlideSet& set, Canvas& target, const FrameContext& frames);
+void RunFoldFrames(FoldSet& set, Canvas& target, const FrameContext& frames);

@@ -7,10 +7,6 @@ namespace {
 
 using int32 = std::int32_t;
 
-int32 CeilTo32(long double x) {
-  return static_cast<int32>(Ceil(x));
-}
-
 // The block's path: its position, its movement (one of dx, dy is zero) and the four bounds at
 // which it turns. Each turn moves the bound of the side just travelled by one block, inward or
 // outward, so that every lap is one block narrower or wider on each side.
@@ -54,14 +50,13 @@ struct Spiral {
 }  // namespace
 
 void SweepEffect(TransitionTarget& target, Canvas& source, int32 w, int32 h, int32 variant,
-                 int32 frameDelay) {
-  const int32 n = TransitionSteps;
-  if (n == 0) throw DivisionByZero();
+                 const FrameContext& frames) {
+  const int32 n = frames.NonZeroSteps();
   Canvas& canvas = target.TargetCanvas();
-  const int32 bw = CeilTo32(Quot(w, 8));
-  const int32 bh = CeilTo32(Quot(h, 8));
+  const int32 bw = Ceil32(Quot(w, 8));
+  const int32 bh = Ceil32(Quot(h, 8));
   // One speed for both directions, taken from the height.
-  const int32 v = CeilTo32(Quot(h, Quot(n, 4)));
+  const int32 v = Ceil32(Quot(h, Quot(n, 4)));
   const bool inward = variant == 1;
 
   Spiral s{};
@@ -91,14 +86,14 @@ void SweepEffect(TransitionTarget& target, Canvas& source, int32 w, int32 h, int
   s.Dy = 0;
 
   // More than 4·n + 1 frames are never drawn; the fastest speeds stop there, part-way round.
-  const int32 lastFrame = static_cast<int32>(static_cast<std::uint32_t>(n) * 4u);
+  const int32 lastFrame = Mul32(n, 4);
   int32 f = 0;
   bool done = false;
-  while (!TransitionAbort && !done && f <= lastFrame) {
+  while (!frames.Aborted() && !done && f <= lastFrame) {
     canvas.BeginFrame();
     const Rect block{s.X, s.Y, s.X + bw, s.Y + bh};
     canvas.CopyRect(block, source, block);
-    FramePause(frameDelay);
+    frames.Pause();
     s.Move();
     s.Turn();
     ++f;

@@ -10,6 +10,6 @@
 class Canvas;
 
 void SweepEffect(TransitionTarget& target, Canvas& source, std::int32_t w, std::int32_t h,
-                 std::int32_t variant, std::int32_t frameDelay);
+                 std::int32_t variant, const FrameContext& frames);
 
 inline constexpr EffectRoutine SweepEffectRoutine = SweepEffect;

@@ -65,10 +65,35 @@ TransitionHooks& TransitionContacts() {
   return hooks;
 }
 
-void FramePause(std::int32_t frameDelay) {
+namespace {
+
+// Sleeps `delay`, then `extraMs` where there is one, then lets the messages be handled.
+void PauseBetweenFrames(std::int32_t delay, const std::int32_t* extraMs) {
   TransitionHooks& hooks = TransitionContacts();
-  if (hooks.Sleep) hooks.Sleep(frameDelay);
+  if (hooks.Sleep) {
+    hooks.Sleep(delay);
+    if (extraMs != nullptr) hooks.Sleep(*extraMs);
+  }
   if (hooks.ProcessMessages) hooks.ProcessMessages();
+}
+
+}  // namespace
+
+void FrameContext::Pause() const {
+  PauseBetweenFrames(Delay, nullptr);
+}
+
+void FrameContext::Pause(std::int32_t extraMs) const {
+  PauseBetweenFrames(Delay, &extraMs);
+}
+
+bool FrameContext::Aborted() const {
+  return TransitionAbort;
+}
+
+std::int32_t FrameContext::NonZeroSteps() const {
+  if (Steps == 0) throw DivisionByZero();
+  return Steps;
 }
 
 std::int32_t EffectToRun(std::int32_t effectNo) {
@@ -98,8 +123,9 @@ void RunTransition(TransitionTarget& target, Canvas& newPicture, std::int32_t ef
       // Every family divides by the step count before its first frame.
       if (TransitionSteps == 0) throw DivisionByZero();
       const EffectDispatch dispatch = DispatchFor(effectNo);
+      const FrameContext frames{.Steps = TransitionSteps, .Delay = frameDelay};
       if (dispatch.Routine != nullptr)
-        dispatch.Routine(target, newPicture, w, h, dispatch.Variant, frameDelay);
+        dispatch.Routine(target, newPicture, w, h, dispatch.Variant, frames);
     }
     if (hooks.FinalDraw) hooks.FinalDraw();
     const Rect picture{0, 0, newPicture.Width(), newPicture.Height()};

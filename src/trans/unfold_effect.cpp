@@ -7,8 +7,7 @@
 namespace unfold {
 
 Real Per(Real a, Int b) {
-  if (b == 0) throw DivisionByZero();
-  return a / static_cast<Real>(b);
+  return CheckedQuot(a, static_cast<Real>(b));
 }
 
 FoldList::FoldList(FoldSet& set, TransitionTarget& target, Canvas& source)
@@ -33,6 +32,21 @@ void AxisFolds::Add(Int along, Int across, Int alongSize, Int acrossSize, Real s
     list_.Add(along, across, alongSize, acrossSize, step, 0, frames);
 }
 
+void AddTenths(AxisFolds folds, Int m, bool staggered) {
+  const Int along = folds.Along, across = folds.Across;
+  const Real step = Per(along, m);
+  const Int length = Ceil(step);
+  const Int width = Ceil(Per(across, 10));
+  for (Int j = 1; j <= 10; ++j) {
+    const Int start = Round(Per(across * (j - 1), 10));
+    const Int lag = staggered ? j - 1 : 0;  // target lengths out, and m frames more
+    if (j % 2 == 1)
+      folds.Add(-lag * along, start, length, width, step, (lag + 1) * m);
+    else
+      folds.Add((lag + 1) * along, start, -length, width, -step, (lag + 1) * m + 1);
+  }
+}
+
 }  // namespace unfold
 
 void InitUnfoldFolds(FoldSet& set, TransitionTarget& target, Canvas& source, std::int32_t w,
@@ -44,10 +58,10 @@ void InitUnfoldFolds(FoldSet& set, TransitionTarget& target, Canvas& source, std
 }
 
 void UnfoldEffect(TransitionTarget& target, Canvas& source, std::int32_t w, std::int32_t h,
-                  std::int32_t variant, std::int32_t frameDelay) {
+                  std::int32_t variant, const FrameContext& frames) {
   // Every object exists before the first frame; the frames only step them.
   FoldSet set;
-  InitUnfoldFolds(set, target, source, w, h, variant, TransitionSteps);
+  InitUnfoldFolds(set, target, source, w, h, variant, frames.Steps);
   if (set.Count == 0) return;
-  RunFoldFrames(set, target.TargetCanvas(), frameDelay);
+  RunFoldFrames(set, target.TargetCanvas(), frames);
 }

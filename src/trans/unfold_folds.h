@@ -33,19 +33,6 @@ class FoldList {
   Canvas& source_;
 };
 
-// A fold written along its direction of motion: "along" is x for a band moving sideways and y
-// for one moving up or down, "across" the other coordinate. The mirrored variants share one
-// row this way.
-class AxisFolds {
- public:
-  AxisFolds(FoldList& list, bool vertical) : list_(list), vertical_(vertical) {}
-  void Add(Int along, Int across, Int alongSize, Int acrossSize, Real step, Int frames);
-
- private:
-  FoldList& list_;
-  bool vertical_;
-};
-
 // The target and step count a variant is built for.
 struct UnfoldSize {
   Int W = 0;
@@ -53,8 +40,34 @@ struct UnfoldSize {
   Int N = 0;
 };
 
-// Variants 1..20: the unfolds. Variants 21..42: the line, sweep and download wipes. Each adds
-// nothing for a variant outside its range.
+// Folds written along their direction of motion: "along" is x for bands moving sideways and y
+// for bands moving up or down (`vertical`), "across" the other coordinate; Along and Across are
+// the target's lengths that way. The mirrored variants share one row this way.
+class AxisFolds {
+ public:
+  AxisFolds(FoldList& list, const UnfoldSize& size, bool vertical)
+      : Along(vertical ? size.H : size.W),
+        Across(vertical ? size.W : size.H),
+        list_(list),
+        vertical_(vertical) {}
+  void Add(Int along, Int across, Int alongSize, Int acrossSize, Real step, Int frames);
+
+  const Int Along;
+  const Int Across;
+
+ private:
+  FoldList& list_;
+  bool vertical_;
+};
+
+// Ten bands across the target in tenths, crossing it in m frames each, odd ones from the near
+// edge and even ones from the far edge (which run a frame longer). `staggered` starts band j
+// j − 1 target lengths farther out and runs it as many times m longer, so that the bands cross
+// one after another instead of together.
+void AddTenths(AxisFolds folds, Int m, bool staggered);
+
+// Variants 1..20: the unfolds (unfolds.cpp). Variants 21..42: the line, sweep and download
+// wipes (line_wipes.cpp). Each adds nothing for a variant outside its range.
 void AddUnfoldFolds(FoldList& list, const UnfoldSize& size, std::int32_t variant);
 void AddLineFolds(FoldList& list, const UnfoldSize& size, std::int32_t variant);
 

@@ -6,6 +6,7 @@
 #include "base/random.h"
 #include "trace/trace_canvas.h"
 #include "trace/effect_trace.h"
+#include "trans/effect_families.h"
 #include "trans/slide_fold.h"
 #include "trans/transition.h"
 
@@ -114,7 +115,7 @@ TEST(FrameLoopTest, RunsTheLongestObjectsFramesWithAPauseBetweenFrames) {
   set.Slides[0].Init(-100, 0, 4, 25, 0, 0, 0, 100, 50, target, source.Canvas());
   set.Slides[1].Init(0, -100, 2, 0, 50, 0, 50, 100, 100, target, source.Canvas());
   TransitionAbort = false;
-  RunSlideFrames(set, target.canvas, 0);
+  RunSlideFrames(set, target.canvas, FrameContext{});
   EXPECT_EQ(target.canvas.Frames(), 4);
   EXPECT_EQ(contacts.Sleeps, 3) << "no pause after the last frame";
   EXPECT_EQ(contacts.Pumps, 3);
@@ -133,10 +134,86 @@ TEST(FrameLoopTest, AnAbortDuringTheLoopStopsAfterTheFrameUnderWay) {
   contacts.OnPump = [&] {
     if (target.canvas.Frames() == 3) TransitionAbort = true;
   };
-  RunFoldFrames(set, target.canvas, 0);
+  RunFoldFrames(set, target.canvas, FrameContext{});
   EXPECT_EQ(target.canvas.Frames(), 4);
   EXPECT_EQ(contacts.Pumps, 3);
   TransitionAbort = false;
+}
+
+// The families drawn through boxes, clip regions and the travelling block (69 to 108) test the
+// flag before every frame: an abort asked during frame 3's pause ends the run there, after
+// frames that drew, with no clip left selected and the complete picture drawn by the engine.
+TEST(FrameLoopTest, AnAbortStopsTheShapeFamiliesBeforeTheNextFrameAndLeavesNoClip) {
+  constexpr std::int32_t w = 119, h = 95;
+  for (std::int32_t effect = 69; effect <= HighestEffectNo; ++effect) {
+    const EffectTrace trace = TraceEffect(
+        {.Effect = effect, .Width = w, .Height = h, .Steps = 32, .Seed = 3, .AbortAfter = 3});
+    EXPECT_EQ(trace.Frames, 3) << effect;
+    int clips = 0, copies = 0;
+    for (const TraceEvent& e : trace.Events) {
+      if (e.kind == TraceEvent::Kind::Clip) ++clips;
+      if (e.kind == TraceEvent::Kind::Unclip) --clips;
+      if (e.kind == TraceEvent::Kind::Copy) ++copies;
+    }
+    EXPECT_EQ(clips, 0) << effect;
+    EXPECT_GT(copies, 0) << effect;
+    EXPECT_TRUE(trace.AbortStillSet) << effect;
+    EXPECT_EQ(trace.Final, (Rect{0, 0, w, h})) << effect;
+  }
+}
+
+// In the same families every frame, the last one too, is followed by its pause: the sleep of
+// the frame delay, for the large ellipses (100) a further n div 4 ms, then the messages.
+TEST(FrameLoopTest, TheShapeFamiliesPauseAfterEveryFrame) {
+  for (std::int32_t effect = 69; effect <= HighestEffectNo; ++effect) {
+    RecordingTarget target(119, 95);
+    Bitmap picture(119, 95);
+    TransitionHooks& hooks = TransitionContacts();
+    const TransitionHooks saved = hooks;
+    std::vector<std::string> pauses;
+    hooks.Reseed = [] { SetRandSeed(5); };
+    hooks.Sleep = [&](std::int32_t ms) { pauses.push_back("sleep " + std::to_string(ms)); };
+    hooks.ProcessMessages = [&] {
+      pauses.push_back("messages " + std::to_string(target.canvas.Frames()));
+    };
+    RunTransition(target, picture.Canvas(), effect, 50, 32);
+    hooks = saved;
+    std::vector<std::string> expected;
+    for (std::int32_t f = 1; f <= target.canvas.Frames(); ++f) {
+      expected.push_back("sleep 50");
+      if (effect == 100) expected.push_back("sleep 8");
+      expected.push_back("messages " + std::to_string(f));
+    }
+    ASSERT_GT(target.canvas.Frames(), 0) << effect;
+    EXPECT_EQ(pauses, expected) << effect;
+  }
+}
+
+// Called with a variant it does not have, a family draws nothing and returns at once (the
+// polygon family, whose frame loop runs regardless, is tested with its own).
+TEST(FamilyTest, AnUnknownVariantDrawsNothing) {
+  struct Case {
+    const char* Family;
+    EffectRoutine Routine;
+    std::int32_t Variant;
+  };
+  const Case cases[] = {
+      {"slide", SlideEffect, 0},        {"slide", SlideEffect, 23},
+      {"unfold", UnfoldEffect, 0},      {"unfold", UnfoldEffect, 43},
+      {"line drop", LineDropEffect, 0}, {"line drop", LineDropEffect, 5},
+      {"ellipse", EllipseEffect, 0},    {"ellipse", EllipseEffect, 7},
+      {"random", RandomShapeEffect, 0}, {"random", RandomShapeEffect, 6},
+  };
+  QuietContacts contacts;
+  TransitionAbort = false;
+  for (const Case& c : cases) {
+    RecordingTarget target(119, 95);
+    Bitmap picture(119, 95);
+    c.Routine(target, picture.Canvas(), 119, 95, c.Variant, {.Steps = 32});
+    EXPECT_EQ(target.canvas.Frames(), 0) << c.Family << " " << c.Variant;
+    EXPECT_TRUE(target.canvas.Events().empty()) << c.Family << " " << c.Variant;
+  }
+  EXPECT_EQ(contacts.Sleeps + contacts.Pumps, 0);
 }
 
 TEST(EngineTest, EffectZeroDrawsAtOnceWithoutPausing) {
@@ -165,12 +242,7 @@ TEST(EngineTest, AbortSetBeforeACallIsForgottenAndBusyFollowsTheCall) {
 }
 
 TEST(EngineTest, StepsZeroWithAnEffectDrawsNothingAndClearsBusy) {
-  EffectTraceOptions options;
-  options.Effect = 5;
-  options.Width = 64;
-  options.Height = 48;
-  options.Steps = 0;
-  const EffectTrace trace = TraceEffect(options);
+  const EffectTrace trace = TraceEffect({.Effect = 5, .Width = 64, .Height = 48, .Steps = 0});
   EXPECT_TRUE(trace.Events.empty());
   EXPECT_FALSE(trace.Final) << "not even the final picture";
   ASSERT_TRUE(trace.Error);

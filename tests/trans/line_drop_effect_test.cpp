@@ -143,13 +143,8 @@ TEST(LineDropEffectTest, FromBottomAndFromUpClipTheirBlockAtTheEdge) {
 }
 
 TEST(LineDropEffectTest, AnAbortSkipsTheFillOfTheFrameUnderWay) {
-  EffectTraceOptions options;
-  options.Effect = 65;
-  options.Width = 30;
-  options.Height = 10;
-  options.Steps = 4;
-  options.AbortAfter = 2;
-  const EffectTrace trace = TraceEffect(options);
+  const EffectTrace trace =
+      TraceEffect({.Effect = 65, .Width = 30, .Height = 10, .Steps = 4, .AbortAfter = 2});
   const Lines lines = trace.Lines();
   EXPECT_EQ(lines, (Lines{"frame 1", "copy 0 0 8 10 from 0 0 8 10",
                           "stretch 8 0 30 10 from 8 0 9 10",  //
@@ -161,16 +156,14 @@ TEST(LineDropEffectTest, AnAbortSkipsTheFillOfTheFrameUnderWay) {
 }
 
 TEST(LineDropEffectTest, ZeroStepsFailBeforeAnythingIsDrawn) {
-  const std::int32_t saved = TransitionSteps;
-  TransitionSteps = 0;
   for (std::int32_t variant = 1; variant <= 4; ++variant) {
     TraceCanvas canvas(40, 30);
     CanvasTarget target(canvas);
     Bitmap source(40, 30);
-    EXPECT_THROW(LineDropEffect(target, source.Canvas(), 40, 30, variant, 0), DivisionByZero);
+    EXPECT_THROW(LineDropEffect(target, source.Canvas(), 40, 30, variant, {.Steps = 0}),
+                 DivisionByZero);
     EXPECT_TRUE(canvas.Events().empty()) << variant;
   }
-  TransitionSteps = saved;
 }
 
 // Every variant over sizes odd and even, small and large, steps finer and coarser than a pixel:
@@ -183,13 +176,8 @@ TEST(LineDropFamilyTest, EveryVariantRunsNFramesAndUncoversThePicture) {
                         {101, 77, 8},    {9, 7, 4},        {64, 48, 400}};
   for (const Size& s : sizes) {
     for (std::int32_t effect = 65; effect <= 68; ++effect) {
-      EffectTraceOptions options;
-      options.Effect = effect;
-      options.Width = s.W;
-      options.Height = s.H;
-      options.Steps = s.N;
-      options.Draw = true;
-      const EffectTrace trace = TraceEffect(options);
+      const EffectTrace trace =
+          TraceEffect({.Effect = effect, .Width = s.W, .Height = s.H, .Steps = s.N, .Draw = true});
       const std::string where = "effect " + std::to_string(effect) + " at " + std::to_string(s.W) +
                                 "x" + std::to_string(s.H) + " n " + std::to_string(s.N);
       EXPECT_FALSE(trace.Error) << where;

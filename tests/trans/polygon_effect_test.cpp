@@ -62,8 +62,8 @@ class PolygonRun {
     TransitionAbort = false;
   }
   void Run(std::int32_t variant, std::int32_t steps) {
-    TransitionSteps = steps;
-    PolygonEffect(target, source.Canvas(), target.Width(), target.Height(), variant, 0);
+    PolygonEffect(target, source.Canvas(), target.Width(), target.Height(), variant,
+                  {.Steps = steps});
   }
 
   RegionTarget target;

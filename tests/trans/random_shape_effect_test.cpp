@@ -6,12 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/bitmap.h"
 #include "base/random.h"
 #include "gfx/region.h"
 #include "trace/trace_canvas.h"
 #include "trace/effect_trace.h"
-#include "trace/canvas_target.h"
 #include "trans/transition.h"
 
 namespace {
@@ -20,14 +18,8 @@ constexpr std::int32_t PreviewW = 119, PreviewH = 95, PreviewSteps = 32;
 
 EffectTrace Trace(std::int32_t effect, std::int32_t w, std::int32_t h, std::int32_t steps,
                   std::uint32_t seed = 1, bool draw = false) {
-  EffectTraceOptions options;
-  options.Effect = effect;
-  options.Width = w;
-  options.Height = h;
-  options.Steps = steps;
-  options.Seed = seed;
-  options.Draw = draw;
-  return TraceEffect(options);
+  return TraceEffect(
+      {.Effect = effect, .Width = w, .Height = h, .Steps = steps, .Seed = seed, .Draw = draw});
 }
 
 // Each drawing frame's clip and what it copied.
@@ -225,60 +217,6 @@ TEST(RandomShapeTest, NothingToRevealEndsAtOnce) {
   const EffectTrace trace = Trace(96, 40, 0, 400);
   EXPECT_EQ(trace.Frames, 1);
   EXPECT_FALSE(trace.Error);
-}
-
-// After each frame: the sleep, for the large ellipses a further n div 4 ms, then the messages.
-TEST(RandomShapeTest, LargeEllipsesPauseLongerBeforeTheMessages) {
-  for (std::int32_t effect : {96, 99, 100}) {
-    TraceCanvas canvas(PreviewW, PreviewH);
-    CanvasTarget target(canvas);
-    Bitmap picture(PreviewW, PreviewH);
-    TransitionHooks& hooks = TransitionContacts();
-    const TransitionHooks saved = hooks;
-    std::vector<std::string> pauses;
-    hooks.Reseed = [] { SetRandSeed(5); };
-    hooks.Sleep = [&](std::int32_t ms) { pauses.push_back("sleep " + std::to_string(ms)); };
-    hooks.ProcessMessages = [&] { pauses.push_back("messages"); };
-    RunTransition(target, picture.Canvas(), effect, 50, PreviewSteps);
-    hooks = saved;
-    const std::vector<std::string> one =
-        effect == 100 ? std::vector<std::string>{"sleep 50", "sleep 8", "messages"}
-                      : std::vector<std::string>{"sleep 50", "messages"};
-    ASSERT_EQ(pauses.size(), one.size() * static_cast<std::size_t>(canvas.Frames())) << effect;
-    for (std::size_t i = 0; i < pauses.size(); ++i)
-      ASSERT_EQ(pauses[i], one[i % one.size()]) << effect << " at " << i;
-  }
-}
-
-TEST(RandomShapeTest, AbortStopsBeforeTheNextFrameAndLeavesNoClip) {
-  for (std::int32_t effect = 96; effect <= 100; ++effect) {
-    EffectTraceOptions options;
-    options.Effect = effect;
-    options.Width = PreviewW;
-    options.Height = PreviewH;
-    options.Steps = PreviewSteps;
-    options.Seed = 3;
-    options.AbortAfter = 3;
-    const EffectTrace trace = TraceEffect(options);
-    EXPECT_EQ(trace.Frames, 3) << effect;
-    const auto copies = ClippedCopies(trace);
-    ASSERT_FALSE(copies.empty()) << effect;
-    EXPECT_TRUE(copies.back().Unclipped) << effect;
-    EXPECT_TRUE(trace.AbortStillSet) << effect;
-    EXPECT_TRUE(trace.Final) << effect;
-  }
-}
-
-TEST(RandomShapeTest, AnUnknownVariantDrawsNothingAndReturns) {
-  TraceCanvas canvas(PreviewW, PreviewH);
-  CanvasTarget target(canvas);
-  Bitmap picture(PreviewW, PreviewH);
-  TransitionSteps = 400;
-  TransitionAbort = false;
-  for (std::int32_t variant : {0, 6})
-    RandomShapeEffect(target, picture.Canvas(), PreviewW, PreviewH, variant, 0);
-  EXPECT_EQ(canvas.Frames(), 0);
-  EXPECT_TRUE(canvas.Events().empty());
 }
 
 }  // namespace

@@ -147,12 +147,8 @@ TEST(SlideEffectTest, DoorOpenPartsTheOldHalvesAndSpreadsTheNewPictureFromTheCen
 }
 
 TEST(SlideEffectTest, DoorOpenOnATargetWithoutPixelsMovesBlankHalves) {
-  EffectTraceOptions options;
-  options.Effect = 10;
-  options.Width = 64;
-  options.Height = 48;
-  options.Steps = 8;
-  const EffectTrace trace = TraceEffect(options);  // a recording canvas keeps no pixels
+  // A recording canvas keeps no pixels.
+  const EffectTrace trace = TraceEffect({.Effect = 10, .Width = 64, .Height = 48, .Steps = 8});
   EXPECT_FALSE(trace.Error);
   EXPECT_EQ(trace.Frames, 9);
   EXPECT_TRUE(trace.Final);
@@ -280,14 +276,8 @@ TEST(SlideEffectTest, UpAndBottomColumnsOverlapByOneRow) {
 }
 
 TEST(SlideEffectTest, AnAbortDuringFallingColumnsStopsAfterTheFrameUnderWay) {
-  EffectTraceOptions options;
-  options.Effect = 14;
-  options.Width = 200;
-  options.Height = 100;
-  options.Steps = 40;
-  options.AbortAfter = 5;
-  options.Draw = true;
-  const EffectTrace trace = TraceEffect(options);
+  const EffectTrace trace = TraceEffect(
+      {.Effect = 14, .Width = 200, .Height = 100, .Steps = 40, .AbortAfter = 5, .Draw = true});
   EXPECT_EQ(trace.Frames, 6) << "asked during the messages after frame 5";
   EXPECT_NE(trace.BeforeFinal, trace.NewPicture);
   ASSERT_TRUE(trace.Final) << "the engine's final draw completes the picture";
@@ -297,16 +287,14 @@ TEST(SlideEffectTest, AnAbortDuringFallingColumnsStopsAfterTheFrameUnderWay) {
 }
 
 TEST(SlideEffectTest, ZeroStepsFailBeforeAnythingIsDrawn) {
-  const std::int32_t saved = TransitionSteps;
-  TransitionSteps = 0;
   for (std::int32_t variant : {1, 10, 14, 22}) {
     TraceCanvas canvas(40, 30);
     CanvasTarget target(canvas);
     Bitmap source(40, 30);
-    EXPECT_THROW(SlideEffect(target, source.Canvas(), 40, 30, variant, 0), DivisionByZero);
+    EXPECT_THROW(SlideEffect(target, source.Canvas(), 40, 30, variant, {.Steps = 0}),
+                 DivisionByZero);
     EXPECT_TRUE(canvas.Events().empty()) << variant;
   }
-  TransitionSteps = saved;
 }
 
 // Every variant over sizes odd and even, small and large: the frame count of its rules, the
@@ -340,11 +328,7 @@ TEST(SlideFamilyTest, EveryVariantRunsItsFramesAndLandsInPlace) {
                                       ? s.N + 9 * q
                                   : effect == 10 ? s.N + 1
                                                  : s.N;
-      EffectTraceOptions options;
-      options.Effect = effect;
-      options.Width = s.W;
-      options.Height = s.H;
-      options.Steps = s.N;
+      EffectTraceOptions options{.Effect = effect, .Width = s.W, .Height = s.H, .Steps = s.N};
       const EffectTrace recorded = TraceEffect(options);
       options.Draw = true;
       const EffectTrace drawn = TraceEffect(options);

@@ -14,18 +14,6 @@
 
 namespace {
 
-EffectTrace Trace(std::int32_t effect, std::int32_t w, std::int32_t h, std::int32_t steps,
-                  std::optional<std::int32_t> abortAfter = std::nullopt) {
-  EffectTraceOptions options;
-  options.Effect = effect;
-  options.Width = w;
-  options.Height = h;
-  options.Steps = steps;
-  options.Seed = 1;
-  options.AbortAfter = abortAfter;
-  return TraceEffect(options);
-}
-
 struct Block {
   std::int32_t X, Y;
 };
@@ -61,7 +49,7 @@ void ExpectStartsWith(const std::vector<Block>& blocks, const std::vector<Block>
 TEST(SweepEffectTest, PreviewInwardSpiralFromTheTopLeftCorner) {
   // 119 × 95, n = 32: blocks of 15 × 12 moving 12 pixels a frame; turns at Right = 105 and
   // Bottom = 84, which then move one block inward.
-  const EffectTrace trace = Trace(101, 119, 95, 32);
+  const EffectTrace trace = TraceEffectAt(101, 119, 95, 32);
   EXPECT_EQ(trace.Frames, 82);
   const std::vector<Block> blocks = Blocks(trace, 15, 12);
   ExpectStartsWith(blocks,
@@ -73,7 +61,7 @@ TEST(SweepEffectTest, PreviewInwardSpiralFromTheTopLeftCorner) {
 }
 
 TEST(SweepEffectTest, PreviewOutwardSpiralFromTheMiddle) {
-  const EffectTrace trace = Trace(102, 119, 95, 32);
+  const EffectTrace trace = TraceEffectAt(102, 119, 95, 32);
   EXPECT_EQ(trace.Frames, 75);
   const std::vector<Block> blocks = Blocks(trace, 15, 12);
   ExpectStartsWith(blocks, {{44, 35}, {56, 35}, {59, 35}, {59, 47}, {47, 47}, {44, 47}, {44, 35}},
@@ -83,17 +71,17 @@ TEST(SweepEffectTest, PreviewOutwardSpiralFromTheMiddle) {
   EXPECT_EQ(blocks.back().Y, 11);
   // The unnamed numbers behave exactly as 102.
   for (std::int32_t effect = 103; effect <= 108; ++effect)
-    EXPECT_EQ(Trace(effect, 119, 95, 32).Lines(), trace.Lines()) << effect;
+    EXPECT_EQ(TraceEffectAt(effect, 119, 95, 32).Lines(), trace.Lines()) << effect;
 }
 
 TEST(SweepEffectTest, FastestSpeedJumpsCornerToCornerAndStopsAtTheFrameLimit) {
   // 800 × 600, n = 4: 600 pixels a frame, blocks of 100 × 75; 4·n + 1 = 17 frames.
-  const EffectTrace inward = Trace(101, 800, 600, 4);
+  const EffectTrace inward = TraceEffectAt(101, 800, 600, 4);
   EXPECT_EQ(inward.Frames, 17);
   ExpectStartsWith(Blocks(inward, 100, 75),
                    {{0, 0}, {600, 0}, {701, 0}, {701, 526}, {101, 526}, {-1, 526}, {-1, 74}},
                    "inward");
-  const EffectTrace outward = Trace(102, 800, 600, 4);
+  const EffectTrace outward = TraceEffectAt(102, 800, 600, 4);
   EXPECT_EQ(outward.Frames, 17);
   ExpectStartsWith(Blocks(outward, 100, 75), {{300, 225}, {400, 225}, {400, 300}, {300, 300}},
                    "outward");
@@ -106,13 +94,14 @@ TEST(SweepEffectTest, FrameCountsOnEightHundredBySixHundred) {
   const Case cases[] = {{101, 40, 102},   {102, 40, 98}, {101, 800, 1881},
                         {102, 800, 1845}, {101, 8, 28},  {102, 8, 25}};
   for (const Case& c : cases)
-    EXPECT_EQ(Trace(c.Effect, 800, 600, c.Steps).Frames, c.Frames)
+    EXPECT_EQ(TraceEffectAt(c.Effect, 800, 600, c.Steps).Frames, c.Frames)
         << "effect " << c.Effect << " n " << c.Steps;
 }
 
 TEST(SweepEffectTest, EachFrameCopiesBeforeItsPauseAndAnAbortEndsTheSpiral) {
   // The abort is asked in the pause after frame 5: that frame's block is already drawn.
-  const EffectTrace trace = Trace(101, 119, 95, 32, 5);
+  const EffectTrace trace = TraceEffect(
+      {.Effect = 101, .Width = 119, .Height = 95, .Steps = 32, .Seed = 1, .AbortAfter = 5});
   EXPECT_EQ(trace.Frames, 5);
   EXPECT_EQ(Blocks(trace, 15, 12).size(), 5u);
   EXPECT_TRUE(trace.AbortStillSet);
@@ -127,14 +116,12 @@ TEST(SweepEffectTest, AbortBeforeTheCallAndZeroStepsDrawNothing) {
   CanvasTarget target(canvas);
   Bitmap source(119, 95);
 
-  TransitionSteps = 32;
   TransitionAbort = true;
-  SweepEffect(target, source.Canvas(), 119, 95, 2, 0);
+  SweepEffect(target, source.Canvas(), 119, 95, 2, {.Steps = 32});
   TransitionAbort = false;
   EXPECT_EQ(canvas.Frames(), 0);
 
-  TransitionSteps = 0;
-  EXPECT_THROW(SweepEffect(target, source.Canvas(), 119, 95, 1, 0), DivisionByZero);
+  EXPECT_THROW(SweepEffect(target, source.Canvas(), 119, 95, 1, {.Steps = 0}), DivisionByZero);
   EXPECT_TRUE(canvas.Events().empty());
   TransitionContacts() = saved;
 }

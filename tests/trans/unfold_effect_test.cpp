@@ -25,14 +25,8 @@ constexpr std::int32_t FirstEffect = 23;  // variant = effect − 22
 
 EffectTrace Traced(std::int32_t effect, std::int32_t w, std::int32_t h, std::int32_t n,
                    bool draw = false) {
-  EffectTraceOptions options;
-  options.Effect = effect;
-  options.Width = w;
-  options.Height = h;
-  options.Steps = n;
-  options.Seed = 1;
-  options.Draw = draw;
-  return TraceEffect(options);
+  return TraceEffect(
+      {.Effect = effect, .Width = w, .Height = h, .Steps = n, .Seed = 1, .Draw = draw});
 }
 
 // The destination rectangles of each frame's copies, clipped to the target; a copy that

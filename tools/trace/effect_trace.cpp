@@ -84,16 +84,10 @@ EffectTrace TraceEffect(const EffectTraceOptions& options) {
   return trace;
 }
 
-EffectTrace TraceEffectAt(std::int32_t effect, std::int32_t width, std::int32_t height,
-                          std::int32_t steps, bool draw) {
-  EffectTraceOptions options;
-  options.Effect = effect;
-  options.Width = width;
-  options.Height = height;
-  options.Steps = steps;
-  options.Seed = 1;
-  options.Draw = draw;
-  return TraceEffect(options);
+EffectTrace TraceEffectAt(std::int32_t effect, std::int32_t w, std::int32_t h, std::int32_t steps,
+                          bool draw) {
+  return TraceEffect(
+      {.Effect = effect, .Width = w, .Height = h, .Steps = steps, .Seed = 1, .Draw = draw});
 }
 
 std::vector<std::string> EffectTrace::Lines() const {

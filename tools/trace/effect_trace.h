@@ -12,13 +12,16 @@
 
 #include "trace/trace_canvas.h"
 
+// Every member has a default, so that designated initialisers may leave any of them out.
 struct EffectTraceOptions {
   std::int32_t Effect = 0;
   std::int32_t Width = 0;
   std::int32_t Height = 0;
   std::int32_t Steps = 64;
-  std::optional<std::uint32_t> Seed;       // replaces the clock seeding of the transition
-  std::optional<std::int32_t> AbortAfter;  // asks for the abort after this frame's pause
+  // Replaces the clock seeding of the transition.
+  std::optional<std::uint32_t> Seed = std::nullopt;
+  // Asks for the abort after this frame's pause.
+  std::optional<std::int32_t> AbortAfter = std::nullopt;
   // Also draw, from a dark old picture to a patterned new one (slower; for pixel checks).
   bool Draw = false;
 };
@@ -37,6 +40,8 @@ struct EffectTrace {
   std::vector<std::string> Lines() const;
 };
 
+// Written with designated initialisers, naming only what differs from the defaults:
+//   TraceEffect({.Effect = 14, .Width = 200, .Height = 100, .Steps = 40, .AbortAfter = 5})
 EffectTrace TraceEffect(const EffectTraceOptions& options);
 
 // One effect on a width × height target with `steps` steps and the random source seeded with 1,

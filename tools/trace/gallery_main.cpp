@@ -53,13 +53,10 @@ QImage NumberedNewPicture(std::int32_t w, std::int32_t h, std::int32_t effect) {
 
 // The three snapshots of one effect's run.
 std::array<QImage, 3> Snapshots(const GalleryOptions& o, std::int32_t effect) {
-  EffectTraceOptions count;
-  count.Effect = effect;
-  count.Width = o.Width;
-  count.Height = o.Height;
-  count.Steps = o.Steps;
-  count.Seed = 1;
-  const std::int32_t frames = TraceEffect(count).Frames;
+  const std::int32_t frames =
+      TraceEffect(
+          {.Effect = effect, .Width = o.Width, .Height = o.Height, .Steps = o.Steps, .Seed = 1})
+          .Frames;
   const std::array<std::int32_t, 3> at = {std::max(1, frames / 4), std::max(1, frames / 2),
                                           std::max(1, frames * 3 / 4)};
 

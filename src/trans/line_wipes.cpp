@@ -28,7 +28,22 @@ constexpr std::array<LinePasses, 5> ThirtyTwoLinePasses = {{
     {Pass::Near, Pass::Far},       // odd and even at once, from opposite edges
 }};
 
-void AddThirtyTwoLines(AxisFolds folds, Int along, Int across, Int n, LinePasses passes) {
+// Bands half a step long, in min(n, length div 2) frames: a partner pass covers the other
+// halves, at the same time from the far edge or, `back`, afterwards on its way back (one pixel
+// longer).
+void AddHalfStepLines(AxisFolds folds, Int n, bool back) {
+  const Int along = folds.Along, across = folds.Across;
+  const Int m = std::min(n, along / 2);
+  const Real step = Per(along, m);
+  folds.Add(0, 0, Ceil(Per(step, 2)), across, step, m);
+  if (back)
+    folds.Add(2 * along, 0, -Ceil(Per(step, 2) + 1), across, -step, 2 * m);
+  else
+    folds.Add(along, 0, -Ceil(Per(step, 2)), across, -step, m);
+}
+
+void AddThirtyTwoLines(AxisFolds folds, Int n, LinePasses passes) {
+  const Int along = folds.Along, across = folds.Across;
   const Real step = Per(along, n);
   const Int length = Ceil(step);
   const Int line = Ceil(Per(across, 32));  // 32 lines can reach past the edge: clipped there
@@ -51,24 +66,10 @@ void AddThirtyTwoLines(AxisFolds folds, Int along, Int across, Int n, LinePasses
   }
 }
 
-// Ten bands in tenths, band j starting j − 1 target lengths out, alternately from the near and
-// the far side, so that they cross the target one after another in m frames each.
-void AddSweep(AxisFolds folds, Int along, Int across, Int m) {
-  const Real step = Per(along, m);
-  const Int length = Ceil(step);
-  const Int width = Ceil(Per(across, 10));
-  for (Int j = 1; j <= 10; ++j) {
-    const Int start = Round(Per(across * (j - 1), 10));
-    if (j % 2 == 1)
-      folds.Add((j - 1) * -along, start, length, width, step, j * m);
-    else
-      folds.Add(along * j, start, -length, width, -step, j * m + 1);
-  }
-}
-
 // Four passes of a band a quarter step long, pass i entering after i − 1 others and shifted by
 // i − 1 band lengths.
-void AddDownload(AxisFolds folds, Int along, Int across, Int m) {
+void AddDownload(AxisFolds folds, Int m) {
+  const Int along = folds.Along, across = folds.Across;
   const Real step = Per(along, m);
   const Int band = Ceil(Per(step, 4));
   for (Int i = 1; i <= 4; ++i)
@@ -87,45 +88,26 @@ void AddLineFolds(FoldList& list, const UnfoldSize& size, std::int32_t variant) 
     list.Add(0, y, w, sizeY, 0, stepY, frames);
   };
   switch (variant) {
-    // Bands half a step long: a partner pass covers the other halves, at the same time from
-    // the far edge or afterwards on its way back (one pixel longer).
+    // Half-step lines: 21 and 23 sideways, 22 and 24 up and down; 23 and 24 come back.
     case 21:
-    case 23: {
-      const Int m = std::min(n, w / 2);
-      const Real wm = Per(w, m);
-      columns(0, Ceil(Per(wm, 2)), wm, m);
-      if (variant == 21)
-        columns(w, -Ceil(Per(wm, 2)), -wm, m);
-      else
-        columns(2 * w, -Ceil(Per(wm, 2) + 1), -wm, 2 * m);
-      break;
-    }
     case 22:
-    case 24: {
-      const Int m = std::min(n, h / 2);
-      const Real hm = Per(h, m);
-      rows(0, Ceil(Per(hm, 2)), hm, m);
-      if (variant == 22)
-        rows(h, -Ceil(Per(hm, 2)), -hm, m);
-      else
-        rows(2 * h, -Ceil(Per(hm, 2) + 1), -hm, 2 * m);
+    case 23:
+    case 24:
+      AddHalfStepLines(AxisFolds(list, size, variant % 2 == 0), n, variant >= 23);
       break;
-    }
+    // Thirty-two lines: 25 to 29 wiped sideways, 30 to 34 up or down.
     case 25:
     case 26:
     case 27:
     case 28:
     case 29:
-      AddThirtyTwoLines(AxisFolds(list, false), w, h, n,
-                        ThirtyTwoLinePasses[static_cast<std::size_t>(variant - 25)]);
-      break;
     case 30:
     case 31:
     case 32:
     case 33:
     case 34:
-      AddThirtyTwoLines(AxisFolds(list, true), h, w, n,
-                        ThirtyTwoLinePasses[static_cast<std::size_t>(variant - 30)]);
+      AddThirtyTwoLines(AxisFolds(list, size, variant >= 30), n,
+                        ThirtyTwoLinePasses[static_cast<std::size_t>((variant - 25) % 5)]);
       break;
     // Crossed half-step lines: a sideways pass and its return from the left (35, 36) or the
     // right (37, 38), and an up-or-down pass and its return from the bottom (35, 37) or the top
@@ -155,18 +137,16 @@ void AddLineFolds(FoldList& list, const UnfoldSize& size, std::int32_t variant) 
         columns(-w - 1, Ceil(Per(wm, 2) + 1), wm, 2 * m);
       break;
     }
+    // Sweeps, the tenths crossing one after another: 39 up and down, 40 sideways.
     case 39:
-      AddSweep(AxisFolds(list, true), h, w, std::max<Int>(4, n / 3));
-      break;
     case 40:
-      AddSweep(AxisFolds(list, false), w, h, std::max<Int>(4, n / 3));
+      AddTenths(AxisFolds(list, size, variant == 39), std::max<Int>(4, n / 3), true);
       break;
-    // The height limits both: a picture lower than 4 pixels has no step to take.
+    // Downloads, 41 sideways and 42 down. The height limits both: a picture lower than 4 pixels
+    // has no step to take.
     case 41:
-      AddDownload(AxisFolds(list, false), w, h, std::min(n / 4, h / 4));
-      break;
     case 42:
-      AddDownload(AxisFolds(list, true), h, w, std::min(n / 4, h / 4));
+      AddDownload(AxisFolds(list, size, variant == 42), std::min(n / 4, h / 4));
       break;
     default:
       break;

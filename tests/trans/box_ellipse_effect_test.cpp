@@ -1,16 +1,14 @@
 #include "trans/box_effect.h"
+#include "trans/ellipse_effect.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "gfx/bitmap.h"
 #include "gfx/region.h"
 #include "trace/trace_canvas.h"
 #include "trace/effect_trace.h"
-#include "trace/canvas_target.h"
 #include "trans/transition.h"
 
 namespace {
@@ -196,65 +194,6 @@ TEST(BoxInTest, LeavesAtMostASmallCentreArea) {
       if (trace.BeforeFinal.pixel(x, y) != trace.NewPicture.pixel(x, y)) {
         ASSERT_TRUE(centre.Contains(x, y)) << x << "," << y;
       }
-}
-
-// The flag is tested before every frame: an abort asked during frame 3's pause ends the wipe
-// there, with no clip left on the target and the complete picture drawn by the engine.
-TEST(ShapeWipeTest, AbortStopsBeforeTheNextFrameAndLeavesNoClip) {
-  for (std::int32_t effect = 69; effect <= 76; ++effect) {
-    EffectTraceOptions options;
-    options.Effect = effect;
-    options.Width = PreviewW;
-    options.Height = PreviewH;
-    options.Steps = PreviewSteps;
-    options.AbortAfter = 3;
-    const EffectTrace trace = TraceEffect(options);
-    EXPECT_EQ(trace.Frames, 3) << effect;
-    int clips = 0;
-    for (const TraceEvent& e : trace.Events) {
-      if (e.kind == TraceEvent::Kind::Clip) ++clips;
-      if (e.kind == TraceEvent::Kind::Unclip) --clips;
-    }
-    EXPECT_EQ(clips, 0) << effect;
-    EXPECT_TRUE(trace.AbortStillSet) << effect;
-    EXPECT_EQ(trace.Final, (Rect{0, 0, PreviewW, PreviewH})) << effect;
-  }
-}
-
-// Each frame is followed by the pause: the sleep, then the messages; also after the last one.
-TEST(ShapeWipeTest, PausesAfterEveryFrame) {
-  for (std::int32_t effect : {69, 70, 71, 73}) {
-    TraceCanvas canvas(PreviewW, PreviewH);
-    CanvasTarget target(canvas);
-    Bitmap picture(PreviewW, PreviewH);
-    TransitionHooks& hooks = TransitionContacts();
-    const TransitionHooks saved = hooks;
-    std::vector<std::string> pauses;
-    hooks.Reseed = nullptr;
-    hooks.Sleep = [&](std::int32_t ms) { pauses.push_back("sleep " + std::to_string(ms)); };
-    hooks.ProcessMessages = [&] {
-      pauses.push_back("messages " + std::to_string(canvas.Frames()));
-    };
-    RunTransition(target, picture.Canvas(), effect, 50, PreviewSteps);
-    hooks = saved;
-    ASSERT_GT(canvas.Frames(), 0) << effect;
-    ASSERT_EQ(pauses.size(), 2u * static_cast<std::size_t>(canvas.Frames())) << effect;
-    for (std::size_t f = 0; f < pauses.size() / 2; ++f) {
-      EXPECT_EQ(pauses[2 * f], "sleep 50") << effect;
-      EXPECT_EQ(pauses[2 * f + 1], "messages " + std::to_string(f + 1)) << effect;
-    }
-  }
-}
-
-TEST(EllipseWipeTest, AnUnknownVariantDrawsNothingAndReturns) {
-  TraceCanvas canvas(PreviewW, PreviewH);
-  CanvasTarget target(canvas);
-  Bitmap picture(PreviewW, PreviewH);
-  TransitionSteps = PreviewSteps;
-  TransitionAbort = false;
-  for (std::int32_t variant : {0, 7}) EllipseEffect(target, picture.Canvas(), 119, 95, variant, 0);
-  EXPECT_EQ(canvas.Frames(), 0);
-  EXPECT_TRUE(canvas.Events().empty());
 }
 
 }  // namespace

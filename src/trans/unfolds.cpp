@@ -7,24 +7,10 @@
 namespace unfold {
 namespace {
 
-// Ten bands across the target in tenths, odd ones from the near edge, even ones from the far
-// edge (which run a frame longer).
-void AddJaws(AxisFolds folds, Int along, Int across, Int n) {
-  const Real step = Per(along, n);
-  const Int length = Ceil(step);
-  const Int width = Ceil(Per(across, 10));
-  for (Int k = 1; k <= 10; ++k) {
-    const Int start = Round(Per(across * (k - 1), 10));
-    if (k % 2 == 1)
-      folds.Add(0, start, length, width, step, n);
-    else
-      folds.Add(along, start, -length, width, -step, n + 1);
-  }
-}
-
 // Ten bands in tenths, band k starting half a target length farther out per index and running
 // as much longer, so that they set off one after another.
-void AddFallingColumns(AxisFolds folds, Int along, Int across, Int n) {
+void AddFallingColumns(AxisFolds folds, Int n) {
+  const Int along = folds.Along, across = folds.Across;
   const Real step = Per(along, n);
   for (Int k = 1; k <= 10; ++k)
     folds.Add(Round(Per(along, 2) * (k - 1) - along * (k - 1)), Round(Per(across * (k - 1), 10)),
@@ -33,7 +19,8 @@ void AddFallingColumns(AxisFolds folds, Int along, Int across, Int n) {
 
 // Ten bands in from the near edge and ten from the far edge, each pair meeting further along
 // for each tenth; the returning bands are `returnExtra` pixels longer than one step.
-void AddColumnsBothWays(AxisFolds folds, Int along, Int across, Int n, Int returnExtra) {
+void AddColumnsBothWays(AxisFolds folds, Int n, Int returnExtra) {
+  const Int along = folds.Along, across = folds.Across;
   const Real step = Per(along, n);
   const Real lag = 0.15L * n;
   const Int width = Ceil(Per(across, 10));
@@ -112,17 +99,13 @@ void AddUnfoldFolds(FoldList& list, const UnfoldSize& size, std::int32_t variant
       list.Add(0, h, halfW, bandY, 0, -qy, n + 1);
       break;
     }
-    case 13:
-      AddJaws(AxisFolds(list, true), h, w, n);
+    case 13:  // jaws, up and down
+    case 15:  // jaws, sideways
+      AddTenths(AxisFolds(list, size, variant == 13), n, false);
       break;
-    case 14:
-      AddFallingColumns(AxisFolds(list, true), h, w, n);
-      break;
-    case 15:
-      AddJaws(AxisFolds(list, false), w, h, n);
-      break;
-    case 16:
-      AddFallingColumns(AxisFolds(list, false), w, h, n);
+    case 14:  // falling columns
+    case 16:  // and their sideways form
+      AddFallingColumns(AxisFolds(list, size, variant == 14), n);
       break;
     case 17:  // left half down, right half up (its band reaches past the right edge)
       list.Add(0, 0, w2, ch, 0, hn, n);
@@ -132,11 +115,9 @@ void AddUnfoldFolds(FoldList& list, const UnfoldSize& size, std::int32_t variant
       list.Add(0, 0, cw, h2, wn, 0, n);
       list.Add(w, h2, -cw, h, -wn, 0, n + 1);
       break;
-    case 19:
-      AddColumnsBothWays(AxisFolds(list, false), w, h, n, 1);
-      break;
-    case 20:
-      AddColumnsBothWays(AxisFolds(list, true), h, w, n, 0);
+    case 19:  // sideways; the returning bands one pixel longer
+    case 20:  // up and down
+      AddColumnsBothWays(AxisFolds(list, size, variant == 20), n, variant == 19 ? 1 : 0);
       break;
     default:
       break;
