@@ -24,6 +24,8 @@
 #include "app/picture_box.h"
 #include "gfx/picture_draw.h"
 #include "codec/picture_loader.h"
+#include "desktop/desktop_wallpaper.h"
+#include "desktop/wallpaper_file.h"
 #include "os/platform.h"
 #include "base/random.h"
 #include "os/registry.h"
@@ -337,7 +339,20 @@ void TSSWindow::Resume() {
 }
 
 void TSSWindow::SetCurrentImageAsWallpaper() {
-  // The desktop wallpaper is set from the picture on screen once the wallpaper setter exists.
+  // Nothing shown yet, the desktop screenshot or a video: no picture to take.
+  if (ShownIndex < 0) return;
+  try {
+    Image->TextOut(100, 200, QStringLiteral("Setting this picture as wallpaper"));
+    Image->repaint();
+    const PackageEntry& entry = Package.Images.at(static_cast<std::size_t>(ShownIndex));
+    SaveWallpaper({env_.programPath, ImageFileOffset(Package.Trailer, entry), entry.Size,
+                   ExtensionText(entry.Extension)},
+                  Settings.Stretch, env_.registry);
+    if (env_.desktop != nullptr) SetDeskWallpaper(env_.registry, *env_.desktop);
+  } catch (const std::exception& e) {
+    // The show goes on; there is no one to tell but the log.
+    std::fprintf(stderr, "slidesaver: the picture could not be made the wallpaper: %s\n", e.what());
+  }
 }
 
 // --- The show ---------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "slideshow/sequencing.h"
 
 class CfgBoxControls;
+class DesktopWallpaper;
 class ForeignParent;
 class Platform;
 class PictureBox;
@@ -43,6 +44,7 @@ class TSSWindow : public QWidget, public SaverForm {
     std::vector<std::string> arguments;
     std::string programPath;              // the file the show is read from
     ForeignParent* foreignParent = nullptr;  // the preview's host window, when there is one
+    DesktopWallpaper* desktop = nullptr;     // told of a new wallpaper, when there is one
   };
 
   explicit TSSWindow(Environment environment);
