@@ -49,8 +49,9 @@ Secret TakeSecret(QLineEdit& field) {
   const QByteArray utf8 = text.toUtf8();
   Secret secret(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
   sodium_memzero(const_cast<char*>(utf8.constData()), static_cast<std::size_t>(utf8.size()));
-  // `text` shares the field's storage: overwriting it wipes the field's own copy.
-  if (!text.isEmpty())
+  // `text` shares the field's storage: overwriting it wipes the field's own copy (unless it is
+  // a constant the program set, which lives in read-only memory).
+  if (!text.isEmpty() && text.data_ptr().isMutable())
     sodium_memzero(const_cast<QChar*>(text.constData()), static_cast<std::size_t>(text.size()) * sizeof(QChar));
   field.setText(QString());  // also drops the undo history
   return secret;
@@ -80,7 +81,8 @@ PasswordDialog::PasswordDialog(const QString& title, const QString& prompt, unsi
     if (ok_->isEnabled()) Submit();
   });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  wait_.setInterval(250);
+  wait_.setSingleShot(true);
+  wait_.setTimerType(Qt::PreciseTimer);
   connect(&wait_, &QTimer::timeout, this, [this] { UpdateWait(); });
   grab_.setInterval(GrabRetryMs);
   connect(&grab_, &QTimer::timeout, this, [this] { TryGrab(); });
@@ -154,7 +156,8 @@ void PasswordDialog::UpdateWait() {
   QString text = wrongMessage_.isEmpty() ? QString() : wrongMessage_ + QLatin1Char(' ');
   text += seconds == 1 ? tr("Try again in 1 second.") : tr("Try again in %1 seconds.").arg(seconds);
   ShowMessage(text);
-  if (!wait_.isActive()) wait_.start();
+  // The next look comes when the count changes or the wait ends, whichever is first.
+  wait_.start(static_cast<int>(std::min<qint64>(left, 250)) + 1);
 }
 
 void PasswordDialog::showEvent(QShowEvent* event) {

@@ -29,10 +29,10 @@ class ApplicationForCall {
 StoredPassword CurrentPassword(std::string& path) {
   try {
     path = PasswordFilePath();
+    return ReadStoredPassword(path);
   } catch (const std::runtime_error& e) {
     return {PasswordState::Damaged, {}, e.what()};
   }
-  return ReadStoredPassword(path);
 }
 
 }  // namespace

@@ -35,7 +35,10 @@ bool IsArgon2idHash(std::string_view text) {
   if (text.substr(0, prefix.size()) != prefix) return false;
   for (const char c : text)
     if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7F) return false;
-  return true;
+  // libsodium parses the whole string (parameters, salt, hash) and says -1 when it cannot.
+  const std::string hash(text);
+  return crypto_pwhash_str_needs_rehash(hash.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
 }
 
 }  // namespace
@@ -43,6 +46,7 @@ bool IsArgon2idHash(std::string_view text) {
 std::string PasswordFilePath() { return UserConfigFolder() + "/password"; }
 
 StoredPassword ReadStoredPassword(const std::string& path) {
+  StartSodium();
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return {};

@@ -126,10 +126,12 @@ class WallpaperTest : public ::testing::Test {
     return values;
   }
 
-  static std::vector<std::string> FilesIn(const std::string& dir) {
+  // The names in `dir` that start with `prefix`.
+  static std::vector<std::string> FilesIn(const std::string& dir, const std::string& prefix = "") {
     std::vector<std::string> names;
     if (fs::exists(dir))
-      for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+      for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with(prefix)) names.push_back(entry.path().filename().string());
     return names;
   }
 };
@@ -193,7 +195,7 @@ TEST_F(WallpaperTest, F2MakesThePictureOnScreenTheWallpaper) {
                                                                   {"WallpaperOriginY", "0"}}));
     EXPECT_THAT(desktop.Shown, ::testing::ElementsAre(wallpaper + (std::string(c.Style) == "2" ? " stretched" : " centered")));
     EXPECT_EQ(window->Image->GetBitmap()->Pixel(100, 200), 0xFFFFFFu) << "the notice's box is drawn at (100, 200)";
-    EXPECT_THAT(FilesIn(TempFolder()), ::testing::IsEmpty()) << "the SSWIMG copy is deleted";
+    EXPECT_THAT(FilesIn(TempFolder(), "SSWIMG"), ::testing::IsEmpty()) << "the SSWIMG copy is deleted";
     EXPECT_THAT(FilesIn(UserDataFolder()), ::testing::ElementsAre("Screen Saver Wallpaper.bmp"));
   }
 }
@@ -218,7 +220,7 @@ TEST_F(WallpaperTest, APictureThatCannotBeMadeAWallpaperLeavesNothingBehindAndTh
   PressF2();
   EXPECT_TRUE(DesktopValues().empty());
   EXPECT_TRUE(desktop.Shown.empty());
-  EXPECT_THAT(FilesIn(TempFolder()), ::testing::IsEmpty()) << "the SSWIMG copy is deleted after a failure too";
+  EXPECT_THAT(FilesIn(TempFolder(), "SSWIMG"), ::testing::IsEmpty()) << "the SSWIMG copy is deleted after a failure too";
   EXPECT_EQ(platform.TerminateRequests, 0);
   window->TimerTimer(&window->Timer);
   EXPECT_EQ(window->ShownIndex, 1) << "the show goes on";

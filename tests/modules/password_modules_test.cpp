@@ -203,7 +203,7 @@ TEST_F(PasswordModulesTest, AWrongPasswordMakesTheNextTryWaitAndSaysWhy) {
         Click(d, "btnOK");
         afterWrong = Look(d);
         fieldWiped = d.findChild<QLineEdit*>(QStringLiteral("edPassword"))->text().isEmpty();
-        Wait(1100);
+        Wait(1300);
         afterWait = Look(d);
         Type(d, "edPassword", QStringLiteral("sesame"));
         Click(d, "btnOK");

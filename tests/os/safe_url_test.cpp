@@ -36,7 +36,7 @@ TEST(SafeUrlTest, AnAddressWithoutSchemeThatNamesAHostOpensAsHttp) {
   const Case cases[] = {
       {"www.example.org", "http://www.example.org"},
       {"example.org/help", "http://example.org/help"},
-      {" example.org:8080/a b ", "http://example.org:8080/a%20b"},
+      {" example.org:8080/a?b=c ", "http://example.org:8080/a?b=c"},
       // Schemes of their own stay refused, whatever follows the colon.
       {"javascript:alert(1)", nullptr},
       {"javascript:a.b", nullptr},
