@@ -257,6 +257,13 @@ bool TSSWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSSWindow::DeactivateScrSaver(QObject* receiver, QEvent* event) {
+  // A key typed into the password dialog is the dialog's: its release, which may come after the
+  // dialog closed (Escape), does not ask for the password again.
+  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && receiver->isWindowType()) {
+    const int typed = static_cast<QKeyEvent*>(event)->key();
+    if (InputSuspended && event->type() == QEvent::KeyPress) dialogKeys_.insert(typed);
+    else if (event->type() == QEvent::KeyRelease && dialogKeys_.erase(typed) > 0 && !InputSuspended) return;
+  }
   // Once the window closes, its own hiding (which deactivates it) asks for nothing more.
   if (InputSuspended || closed_) return;
   bool end = false;

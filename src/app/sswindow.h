@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,5 +160,6 @@ class TSSWindow : public QWidget, public SaverForm {
   std::unique_ptr<WidgetPanel> cfgPanel_, displayPanel_;
   WindowState state_ = WindowState::Normal;
   bool filterInstalled_ = false;
+  std::set<int> dialogKeys_;  // keys pressed in the password dialog and not released yet
   bool closed_ = false;
 };

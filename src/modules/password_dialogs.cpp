@@ -62,6 +62,8 @@ PasswordDialog::PasswordDialog(const QString& title, const QString& prompt, unsi
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   auto* layout = new QVBoxLayout(this);
+  // The dialog grows with its message.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   auto* promptLabel = new QLabel(prompt, this);
   promptLabel->setWordWrap(true);
   layout->addWidget(promptLabel);
@@ -162,6 +164,13 @@ void PasswordDialog::UpdateWait() {
 
 void PasswordDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Typing starts in the first field, not on a button.
+  for (QLineEdit* field : findChildren<QLineEdit*>()) {
+    if (field->isEnabled()) {
+      field->setFocus();
+      break;
+    }
+  }
   UpdateWait();
   raise();
   activateWindow();

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# F2 without a desktop: the picture on screen becomes the wallpaper file, the desktop settings
+# name it, and the X root window keeps it as its background after the show has ended
+# (_XROOTPMAP_ID names the pixmap the root shows).
+# e2e_spawn assigns the variable it is named; the checks are called through e2e_wait_until.
+# shellcheck source=tests/e2e/lib.sh disable=SC2154,SC2317
+source "$(dirname "$0")/lib.sh"
+e2e_begin
+# Red on the left, blue on the right: a picture turned or mirrored on the way shows.
+convert -size 32x32 xc:#FF0000 -size 32x32 xc:#0000FF +append "BMP3:$E2E_WORK/halves.bmp"
+e2e_pack "$E2E_WORK/show" --title "Wallpaper Show" --resize stretch --effects none --seconds 60 \
+  "$E2E_WORK/halves.bmp"
+e2e_start_x 640 480
+
+root_pixmap() { xprop -root _XROOTPMAP_ID 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\)$/\1/p'; }
+[[ -z "$(root_pixmap)" ]] || e2e_fail "the root window had a wallpaper before the test"
+
+e2e_spawn saver saver "$E2E_WORK/show" /s
+e2e_wait_until 10 "the picture never came" e2e_screen_is shown FF0000 100,240
+xdotool keydown F2
+wallpaper="$XDG_DATA_HOME/slidesaver/Screen Saver Wallpaper.bmp"
+e2e_wait_until 2 "no wallpaper file after F2" test -s "$wallpaper"
+e2e_alive "$saver" || e2e_fail "the show ended on the key-down of F2"
+xdotool keyup F2
+e2e_wait_exit "$saver" 2 "the release of F2 did not end the show"
+
+cmp -s "$wallpaper" "$E2E_WORK/halves.bmp" || e2e_fail "the BMP picture was not copied unchanged"
+hex() { printf '%s' "$1" | od -An -tx1 | tr -d ' \n'; }
+"$E2E_TOOLS/registry_dump" 'Control Panel\Desktop' Wallpaper TileWallpaper WallpaperStyle \
+  WallpaperOriginX WallpaperOriginY >"$E2E_WORK/values.txt"
+diff -u - "$E2E_WORK/values.txt" <<VALUES || e2e_fail "the desktop settings are not as expected"
+Wallpaper=string:$(hex "$wallpaper")
+TileWallpaper=string:$(hex 0)
+WallpaperStyle=string:$(hex 2)
+WallpaperOriginX=string:$(hex 0)
+WallpaperOriginY=string:$(hex 0)
+VALUES
+
+pixmap=$(root_pixmap)
+[[ -n "$pixmap" ]] || e2e_fail "_XROOTPMAP_ID names no pixmap after the show ended"
+[[ "$(xprop -root ESETROOT_PMAP_ID | sed -n 's/.*# \(0x[0-9a-f]*\)$/\1/p')" == "$pixmap" ]] ||
+  e2e_fail "ESETROOT_PMAP_ID does not name the same pixmap"
+# The show has ended: the screen is the root window's background, the picture stretched.
+e2e_wait_until 2 "the root window does not show the picture" \
+  e2e_screen_is root-left FF0000 5,5 100,240 300,470
+e2e_screen_is root-right 0000FF 340,5 540,240 635,475 || e2e_fail "the right half is not blue"
+e2e_pass
