@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "os/linux_platform.h"
+#include "support/env_override.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ModuleFolderTest, TheOverrideThenBesideTheProgramThenTheInstalledFolder) {
+  ScratchFolder folder;
+  fs::create_directories(folder.File("tree/bin"));
+  fs::create_directories(folder.File("tree/lib/slidesaver"));
+  const std::string inTree = folder.File("tree/bin/slidesaver");
+  const std::string copied = folder.File("elsewhere/my-show");
+  {
+    EnvOverride unset("SLIDESAVER_MODULE_DIR", nullptr);
+    EXPECT_EQ(ModuleFolder(inTree, "/usr/local/lib/slidesaver"), folder.File("tree/lib/slidesaver"));
+    EXPECT_EQ(ModuleFolder(copied, "/usr/local/lib/slidesaver"), "/usr/local/lib/slidesaver")
+        << "a show copied anywhere uses the installed modules";
+    EXPECT_EQ(ModuleFolder("", "/usr/local/lib/slidesaver"), "/usr/local/lib/slidesaver");
+  }
+  {
+    EnvOverride set("SLIDESAVER_MODULE_DIR", "/opt/modules");
+    EXPECT_EQ(ModuleFolder(inTree, "/usr/local/lib/slidesaver"), "/opt/modules");
+  }
+  {
+    EnvOverride empty("SLIDESAVER_MODULE_DIR", "");
+    EXPECT_EQ(ModuleFolder(inTree, "/usr/local/lib/slidesaver"), folder.File("tree/lib/slidesaver"));
+  }
+}
+
+}  // namespace
