@@ -12,8 +12,7 @@ e2e_pack "$E2E_WORK/show" --title "Wallpaper Show" --resize stretch --effects no
   "$E2E_WORK/halves.bmp"
 e2e_start_x 640 480
 
-root_pixmap() { xprop -root _XROOTPMAP_ID 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\)$/\1/p'; }
-[[ -z "$(root_pixmap)" ]] || e2e_fail "the root window had a wallpaper before the test"
+[[ -z "$("$E2E_TOOLS/root_pixmap")" ]] || e2e_fail "the root window had a wallpaper before the test"
 
 e2e_spawn saver saver "$E2E_WORK/show" /s
 e2e_wait_until 10 "the picture never came" e2e_screen_is shown FF0000 100,240
@@ -36,12 +35,33 @@ WallpaperOriginX=string:$(hex 0)
 WallpaperOriginY=string:$(hex 0)
 VALUES
 
-pixmap=$(root_pixmap)
-[[ -n "$pixmap" ]] || e2e_fail "_XROOTPMAP_ID names no pixmap after the show ended"
+pixmap=$("$E2E_TOOLS/root_pixmap") || e2e_fail "_XROOTPMAP_ID names no pixmap after the show ended"
 [[ "$(xprop -root ESETROOT_PMAP_ID | sed -n 's/.*# \(0x[0-9a-f]*\)$/\1/p')" == "$pixmap" ]] ||
   e2e_fail "ESETROOT_PMAP_ID does not name the same pixmap"
-# The show has ended: the screen is the root window's background, the picture stretched.
+# The pixmap is the picture stretched over the screen: red on the left, blue on the right.
+# (Stretching smooths the seam between the halves.)
+pixels=$("$E2E_TOOLS/root_pixmap" "$pixmap" 0,0 300,479 340,0 639,479 | tr '\n' ' ')
+[[ $pixels == "FF0000 FF0000 0000FF 0000FF " ]] || e2e_fail "the pixmap does not hold the picture: $pixels"
+# The show has ended: the screen is the root window's background.
 e2e_wait_until 2 "the root window does not show the picture" \
   e2e_screen_is root-left FF0000 5,5 100,240 300,470
 e2e_screen_is root-right 0000FF 340,5 540,240 635,475 || e2e_fail "the right half is not blue"
+
+# A second run on another picture: the first pixmap is freed, the new one named.
+e2e_solid "$E2E_WORK/green.bmp" 64x32 00FF00
+e2e_pack "$E2E_WORK/show2" --title "Wallpaper Show" --resize none --effects none --seconds 60 \
+  "$E2E_WORK/green.bmp"
+e2e_spawn saver saver2 "$E2E_WORK/show2" /s
+e2e_wait_until 10 "the second show's picture never came" e2e_screen_is shown2 00FF00 320,240
+xdotool key F2
+e2e_wait_exit "$saver" 2 "F2 did not end the second show"
+second=$("$E2E_TOOLS/root_pixmap") || e2e_fail "no pixmap after the second run"
+[[ $second != "$pixmap" ]] || e2e_fail "the second run did not make a new pixmap"
+! "$E2E_TOOLS/root_pixmap" "$pixmap" exists || e2e_fail "the first run's pixmap was not freed"
+# "No resize": the picture centred at its own size on black.
+pixels=$("$E2E_TOOLS/root_pixmap" "$second" 320,240 288,224 351,255 287,240 352,240 0,0 | tr '\n' ' ')
+[[ $pixels == "00FF00 00FF00 00FF00 000000 000000 000000 " ]] ||
+  e2e_fail "the second pixmap is not the picture centred: $pixels"
+cmp -s "$XDG_DATA_HOME/slidesaver/Screen Saver Wallpaper.bmp" "$E2E_WORK/green.bmp" ||
+  e2e_fail "the second run did not replace the wallpaper file"
 e2e_pass
