@@ -31,6 +31,20 @@ grep -q '^\$argon2id\$' "$password_file" || e2e_fail "the password file holds no
 [[ "$("$E2E_TOOLS/registry_dump" 'Control Panel\Desktop' ScreenSaveUsePassword)" == \
   "ScreenSaveUsePassword=integer:1" ]] || e2e_fail "ScreenSaveUsePassword was not set to 1"
 
+# Over a host's window: the dialog is its transient; cancelling changes nothing.
+cp "$password_file" "$E2E_WORK/password.before"
+coproc HOST { exec "$E2E_TOOLS/host_window" 2>"$E2E_WORK/host.log"; }
+E2E_PIDS+=("$HOST_PID")
+read -r -t 10 -u "${HOST[0]}" host || e2e_fail "the host window did not appear: $(cat "$E2E_WORK/host.log")"
+e2e_spawn change change-over-host "$E2E_WORK/show" /a "$host"
+e2e_wait_until 10 "the change dialog did not appear over the host" window_named "Change Password"
+dialog=$(xdotool search --onlyvisible --name '^Change Password$' | head -n 1)
+transient=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed -n 's/.*# \(0x[0-9a-f]*\)$/\1/p')
+((transient == host)) || e2e_fail "the dialog is not transient for the host window $host (it names '$transient')"
+xdotool key Escape
+e2e_wait_exit "$change" 5 "cancelling the change did not end the program"
+cmp -s "$password_file" "$E2E_WORK/password.before" || e2e_fail "a cancelled change changed the password"
+
 # The check.
 centre_is_show() {
   local now
