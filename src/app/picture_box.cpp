@@ -1,7 +1,7 @@
 #include "app/picture_box.h"
 
-#include <QPaintEvent>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
