@@ -1,7 +1,12 @@
+// The real platform's own choices: where the password modules are found, and the title kept
+// out of Qt's window titles.
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+
+#include <QGuiApplication>
 
 #include "os/linux_platform.h"
 #include "support/env_override.h"
@@ -32,6 +37,16 @@ TEST(ModuleFolderTest, TheOverrideThenBesideTheProgramThenTheInstalledFolder) {
     EnvOverride empty("SLIDESAVER_MODULE_DIR", "");
     EXPECT_EQ(ModuleFolder(inTree, "/usr/local/lib/slidesaver"), folder.File("tree/lib/slidesaver"));
   }
+}
+
+TEST(ApplicationTitleTest, IsNotAppendedToEveryWindowsTitle) {
+  // Qt appends its display name to the title of every window (the About window would read
+  // "About — <show>"): the title is the platform's own.
+  LinuxPlatform platform;
+  const QString before = QGuiApplication::applicationDisplayName();
+  platform.SetApplicationTitle("My Show");
+  EXPECT_EQ(platform.ApplicationTitle(), "My Show");
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), before);
 }
 
 }  // namespace
