@@ -9,6 +9,7 @@
 
 #include "app/about_window.h"
 #include "app/sswindow.h"
+#include "desktop/linux_desktop_wallpaper.h"
 #include "os/file.h"
 #include "os/foreign_parent.h"
 #include "os/linux_platform.h"
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
     if (const auto parent = PreviewParent(arguments)) host.Attach(static_cast<std::uint32_t>(*parent));
   }
 
-  TSSWindow window({platform, registry, arguments, ProgramFilePath(), &host});
+  LinuxDesktopWallpaper desktop;
+  TSSWindow window({platform, registry, arguments, ProgramFilePath(), &host, &desktop});
   platform.SetMainWindow(&window);
   TAboutWindow about(platform, &window.Package.Texts);
   window.SetAboutWindow(&about);

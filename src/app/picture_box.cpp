@@ -1,5 +1,6 @@
 #include "app/picture_box.h"
 
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -45,6 +46,22 @@ void PictureBox::ClearPicture() {
   bitmap_.reset();
   picture_ = QImage();
   update();
+}
+
+void PictureBox::TextOut(std::int32_t x, std::int32_t y, const QString& text) {
+  ::Canvas& canvas = Canvas();
+  const QFontMetrics metrics(font());
+  const QSize size(std::max(1, metrics.horizontalAdvance(text)), std::max(1, metrics.height()));
+  QImage box(size, QImage::Format_RGB32);
+  box.fill(Qt::white);
+  {
+    QPainter painter(&box);
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignTop, text);
+  }
+  Bitmap written = Bitmap::FromImage(box);
+  canvas.Draw(x, y, written.Canvas());
 }
 
 void PictureBox::SetStretch(bool stretch) {

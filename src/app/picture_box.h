@@ -30,6 +30,10 @@ class PictureBox : public QWidget {
   void SetPicture(QImage picture);
   void ClearPicture();
 
+  // Writes `text` on the bitmap with its top-left corner at (x, y), in the control's font,
+  // black on an opaque white box as a fresh canvas draws text. Throws as Canvas() does.
+  void TextOut(std::int32_t x, std::int32_t y, const QString& text);
+
   // Shows the picture scaled to the whole control instead of at its own size.
   bool Stretch() const { return stretch_; }
   void SetStretch(bool stretch);

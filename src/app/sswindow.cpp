@@ -24,6 +24,8 @@
 #include "app/picture_box.h"
 #include "gfx/picture_draw.h"
 #include "codec/picture_loader.h"
+#include "desktop/desktop_wallpaper.h"
+#include "desktop/wallpaper_file.h"
 #include "os/platform.h"
 #include "base/random.h"
 #include "os/registry.h"
@@ -255,6 +257,13 @@ bool TSSWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSSWindow::DeactivateScrSaver(QObject* receiver, QEvent* event) {
+  // A key typed into the password dialog is the dialog's: its release, which may come after the
+  // dialog closed (Escape), does not ask for the password again.
+  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && receiver->isWindowType()) {
+    const int typed = static_cast<QKeyEvent*>(event)->key();
+    if (InputSuspended && event->type() == QEvent::KeyPress) dialogKeys_.insert(typed);
+    else if (event->type() == QEvent::KeyRelease && dialogKeys_.erase(typed) > 0 && !InputSuspended) return;
+  }
   // Once the window closes, its own hiding (which deactivates it) asks for nothing more.
   if (InputSuspended || closed_) return;
   bool end = false;
@@ -337,7 +346,20 @@ void TSSWindow::Resume() {
 }
 
 void TSSWindow::SetCurrentImageAsWallpaper() {
-  // The desktop wallpaper is set from the picture on screen once the wallpaper setter exists.
+  // Nothing shown yet, the desktop screenshot or a video: no picture to take.
+  if (ShownIndex < 0) return;
+  try {
+    Image->TextOut(100, 200, QStringLiteral("Setting this picture as wallpaper"));
+    Image->repaint();
+    const PackageEntry& entry = Package.Images.at(static_cast<std::size_t>(ShownIndex));
+    SaveWallpaper({env_.programPath, ImageFileOffset(Package, entry), entry.Size,
+                   ExtensionText(entry.Extension)},
+                  Settings.Stretch, env_.registry);
+    if (env_.desktop != nullptr) SetDeskWallpaper(env_.registry, *env_.desktop);
+  } catch (const std::exception& e) {
+    // The show goes on; there is no one to tell but the log.
+    std::fprintf(stderr, "slidesaver: the picture could not be made the wallpaper: %s\n", e.what());
+  }
 }
 
 // --- The show ---------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "slideshow/sequencing.h"
 
 class CfgBoxControls;
+class DesktopWallpaper;
 class ForeignParent;
 class Platform;
 class PictureBox;
@@ -43,6 +45,7 @@ class TSSWindow : public QWidget, public SaverForm {
     std::vector<std::string> arguments;
     std::string programPath;              // the file the show is read from
     ForeignParent* foreignParent = nullptr;  // the preview's host window, when there is one
+    DesktopWallpaper* desktop = nullptr;     // told of a new wallpaper, when there is one
   };
 
   explicit TSSWindow(Environment environment);
@@ -157,5 +160,6 @@ class TSSWindow : public QWidget, public SaverForm {
   std::unique_ptr<WidgetPanel> cfgPanel_, displayPanel_;
   WindowState state_ = WindowState::Normal;
   bool filterInstalled_ = false;
+  std::set<int> dialogKeys_;  // keys pressed in the password dialog and not released yet
   bool closed_ = false;
 };

@@ -11,10 +11,12 @@
 #include <QUrlQuery>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include <dlfcn.h>
 
 #include "base/text_encoding.h"
+#include "os/file.h"
 #include "os/x11_desktop.h"
 
 namespace {
@@ -37,8 +39,9 @@ std::unique_ptr<PlatformModule> LoadSharedModule(const std::string& path) {
   return std::make_unique<DlModule>(handle);
 }
 
-std::string SafeUrl(const std::string& address) {
-  const QUrl url(FromWindows1252(address).trimmed(), QUrl::StrictMode);
+namespace {
+
+std::string CheckedUrl(const QUrl& url) {
   if (!url.isValid()) return {};
   const QString scheme = url.scheme().toLower();
   if (scheme == "http" || scheme == "https") {
@@ -55,6 +58,39 @@ std::string SafeUrl(const std::string& address) {
     return {};
   }
   return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+// An address without a scheme that starts with a dotted host name, as a shell opens it: the
+// web address http:// + the text. Anything with a scheme of its own ("javascript:a.b") does not
+// read as host[:port] and is refused.
+std::string HostAddress(const QString& text) {
+  if (text.contains(QLatin1String("://")) || text.startsWith(QLatin1String("//"))) return {};
+  const QUrl url(QStringLiteral("http://") + text, QUrl::StrictMode);
+  const QString host = url.host();
+  if (!url.isValid() || !host.contains(QLatin1Char('.')) || host.startsWith(QLatin1Char('.')) ||
+      host.endsWith(QLatin1Char('.')) || host.contains(QLatin1String("..")))
+    return {};
+  return CheckedUrl(url);
+}
+
+}  // namespace
+
+std::string SafeUrl(const std::string& address) {
+  const QString text = FromWindows1252(address).trimmed();
+  const QUrl url(text, QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (scheme == "http" || scheme == "https" || scheme == "mailto") return CheckedUrl(url);
+  return HostAddress(text);
+}
+
+std::string ModuleFolder(const std::string& programPath, const std::string& installed) {
+  if (const char* dir = std::getenv("SLIDESAVER_MODULE_DIR"); dir != nullptr && *dir != '\0')
+    return dir;
+  std::error_code error;
+  const auto beside = std::filesystem::path(programPath).parent_path() / ".." / "lib" / "slidesaver";
+  if (!programPath.empty() && std::filesystem::is_directory(beside, error))
+    return beside.lexically_normal().string();
+  return installed;
 }
 
 LinuxPlatform::LinuxPlatform() = default;
@@ -81,7 +117,7 @@ void LinuxPlatform::ApplyToMainWindow() {
   if (skipTaskbar_ && main_->testAttribute(Qt::WA_WState_Created))
     x11::SkipTaskbar(main_->winId());
   if (main_->isVisible()) {
-    if (grab_) {
+    if (grab_ && !lent_) {
       main_->grabKeyboard();
       main_->grabMouse();
     }
@@ -111,8 +147,8 @@ void LinuxPlatform::MessageBox(const std::string& text, const std::string& capti
 }
 
 void LinuxPlatform::SetApplicationTitle(const std::string& title) {
+  // Kept here only: as Qt's display name it would be appended to every window's title.
   title_ = title;
-  QGuiApplication::setApplicationDisplayName(FromWindows1252(title));
 }
 
 void LinuxPlatform::Terminate() {
@@ -153,6 +189,17 @@ void LinuxPlatform::SetScreenSaverRunning(bool running) {
   }
 }
 
+void LinuxPlatform::LendInput(bool lend) {
+  lent_ = lend;
+  if (!main_ || !grab_) return;
+  if (lend) {
+    main_->releaseKeyboard();
+    main_->releaseMouse();
+  } else {
+    ApplyToMainWindow();
+  }
+}
+
 void LinuxPlatform::SuppressSystemScreenSaver(bool suppress) { x11::SuspendScreenSaver(suppress); }
 
 int LinuxPlatform::ShowCursor(bool show) {
@@ -178,9 +225,13 @@ bool LinuxPlatform::OpenUrl(const std::string& address) {
 }
 
 std::string LinuxPlatform::SystemDirectory() {
-  if (const char* dir = std::getenv("SLIDESAVER_MODULE_DIR"); dir != nullptr && *dir != '\0')
-    return dir;
-  return SLIDESAVER_MODULE_DIR_DEFAULT;
+  std::string program;
+  try {
+    program = ProgramFilePath();
+  } catch (const std::exception&) {
+    // Without our own path only the installed folder is left.
+  }
+  return ModuleFolder(program, SLIDESAVER_MODULE_DIR_DEFAULT);
 }
 
 std::unique_ptr<PlatformModule> LinuxPlatform::LoadModule(const std::string& path) {

@@ -28,6 +28,7 @@ class LinuxPlatform : public QObject, public Platform {
   void SetForegroundWindow(WindowId window) override;
   WindowId GetForegroundWindow() override;
   void SetScreenSaverRunning(bool running) override;
+  void LendInput(bool lend) override;
   void SuppressSystemScreenSaver(bool suppress) override;
   int ShowCursor(bool show) override;
   Point CursorPos() override;
@@ -47,6 +48,7 @@ class LinuxPlatform : public QObject, public Platform {
   QPointer<QWidget> main_;
   bool skipTaskbar_ = false;
   bool grab_ = false;
+  bool lent_ = false;  // a password dialog has the grabs
   WindowId disabledOwner_ = 0;  // the window ours stands modal over while it is "disabled"
   int cursorCount_ = 0;
   bool cursorHidden_ = false;
@@ -56,5 +58,11 @@ class LinuxPlatform : public QObject, public Platform {
 std::unique_ptr<PlatformModule> LoadSharedModule(const std::string& path);
 
 // Whether an address may be opened: http and https with a host, mailto with nothing but a
-// subject and a body. Returns the address re-encoded, or an empty string.
+// subject and a body, and an address without a scheme that starts with a host name
+// ("www.example.org", "example.org/help"), which opens as http. Returns the address
+// re-encoded, or an empty string.
 std::string SafeUrl(const std::string& address);
+
+// The first of these folders that exists: $SLIDESAVER_MODULE_DIR, "../lib/slidesaver" beside
+// the folder of `programPath` (the build tree and an installed tree alike), `installed`.
+std::string ModuleFolder(const std::string& programPath, const std::string& installed);

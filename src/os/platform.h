@@ -51,6 +51,10 @@ class Platform {
   // While a full-screen saver runs, the system's own key combinations (task switching and the
   // like) are blocked: keyboard and pointer are grabbed by the saver's window.
   virtual void SetScreenSaverRunning(bool running) = 0;
+  // While a password dialog runs over the full-screen saver, the saver's window lends it the
+  // keyboard and pointer (the window stays where it is, covering the screen); false takes them
+  // back. Does nothing when the saver holds no grabs.
+  virtual void LendInput(bool lend) = 0;
   // While the saver's window is hooked, the system does not start a screen saver of its own.
   virtual void SuppressSystemScreenSaver(bool suppress) = 0;
 

@@ -1,7 +1,6 @@
 #include "os/registry.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include <utility>
 
 #include "os/json_repeated_names.h"
+#include "os/user_folders.h"
 
 namespace {
 
@@ -227,25 +227,6 @@ std::string Folder(const std::string& filePath) {
   return slash == 0 ? "/" : filePath.substr(0, slash);
 }
 
-// Creates every missing folder of the path with mode 0700: the settings are the user's own.
-void EnsureFolder(const std::string& folder, const std::string& filePath) {
-  std::string partial;
-  std::size_t start = 0;
-  while (start < folder.size()) {
-    std::size_t end = folder.find('/', start);
-    if (end == std::string::npos) end = folder.size();
-    partial = folder.substr(0, end);
-    start = end + 1;
-    if (partial.empty()) continue;
-    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
-      throw RegistryError("cannot save " + filePath + ": cannot create the folder " + partial +
-                          ": " + std::strerror(errno));
-  }
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    throw RegistryError("cannot save " + filePath + ": " + folder + " is not a folder");
-}
-
 // Renames a damaged file out of the way under a name no earlier kept copy has.
 void KeepAside(const std::string& filePath) {
   const std::string base = filePath + ".damaged-" +
@@ -265,7 +246,11 @@ void KeepAside(const std::string& filePath) {
 }
 
 void Save(const std::string& filePath, const std::string& path, const RegistryValues& writes) {
-  EnsureFolder(Folder(filePath), filePath);
+  try {
+    EnsureUserFolder(Folder(filePath));
+  } catch (const std::runtime_error& e) {
+    throw RegistryError("cannot save " + filePath + ": " + e.what());
+  }
   QLockFile lock(QString::fromStdString(filePath + ".lock"));
   lock.setStaleLockTime(StaleLockTime);
   if (!lock.tryLock(LockWait)) {
@@ -290,20 +275,11 @@ void Save(const std::string& filePath, const std::string& path, const RegistryVa
 }
 
 std::string UserFilePath() {
-  std::string folder;
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') {
-    folder = config;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') {
-      const passwd* user = ::getpwuid(::geteuid());
-      home = user != nullptr ? user->pw_dir : nullptr;
-    }
-    if (home == nullptr) throw RegistryError("cannot find the user's home folder");
-    folder = std::string(home) + "/.config";
+  try {
+    return UserConfigFolder() + "/registry.json";
+  } catch (const std::runtime_error& e) {
+    throw RegistryError(e.what());
   }
-  return folder + "/slidesaver/registry.json";
 }
 
 }  // namespace

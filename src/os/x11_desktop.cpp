@@ -156,4 +156,33 @@ void SuspendScreenSaver(bool suspend) {
   XFlush(display);
 }
 
+bool GrabInput(std::uint64_t window) {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr || window == 0) return false;
+  const auto w = static_cast<xcb_window_t>(window);
+  // Keys go to the grabbing window whatever has the focus; pointer events within our own
+  // windows are reported as usual, so the dialog's buttons work.
+  const auto keyboard = xcb_grab_keyboard(c, 0, w, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                                          XCB_GRAB_MODE_ASYNC);
+  const auto pointer = xcb_grab_pointer(
+      c, 1, w,
+      XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
+      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+  std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> k(
+      xcb_grab_keyboard_reply(c, keyboard, nullptr), &std::free);
+  std::unique_ptr<xcb_grab_pointer_reply_t, decltype(&std::free)> p(
+      xcb_grab_pointer_reply(c, pointer, nullptr), &std::free);
+  const bool ok = k && k->status == XCB_GRAB_STATUS_SUCCESS && p && p->status == XCB_GRAB_STATUS_SUCCESS;
+  if (!ok) UngrabInput();
+  return ok;
+}
+
+void UngrabInput() {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr) return;
+  xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+  xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+  xcb_flush(c);
+}
+
 }  // namespace x11

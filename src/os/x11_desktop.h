@@ -21,5 +21,11 @@ void SkipTaskbar(std::uint64_t window);
 // Makes `window` transient for `owner` (a dialog of it), or for nothing with owner 0.
 void SetTransientFor(std::uint64_t window, std::uint64_t owner);
 void SuspendScreenSaver(bool suspend);
+// Sends every key, and every pointer event outside the application's own windows, to `window`
+// (a window of this application that is mapped): what a dialog over a full-screen window that
+// gave up its grabs needs to be the only thing the user can type into. False when the server
+// refused (another client holds a grab, or the window is not viewable yet).
+bool GrabInput(std::uint64_t window);
+void UngrabInput();
 
 }  // namespace x11

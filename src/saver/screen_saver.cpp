@@ -156,7 +156,11 @@ bool TScreenSaver::VerifyPassword() {
   if (!module) return true;
   auto verify = reinterpret_cast<VerifyScreenSavePwdProc>(module->Symbol(VerifyPasswordFunction));
   if (verify == nullptr) return true;
+  // The dialog can only be typed into while it has the keyboard: the show lends it its grabs
+  // and stays where it is, covering the screen.
+  platform_.LendInput(true);
   const bool result = (verify(static_cast<unsigned long>(foreground)) & 0xFF) != 0;
+  platform_.LendInput(false);
   if (!result && AutoMouseHide) platform_.ShowCursor(false);
   return result;
 }

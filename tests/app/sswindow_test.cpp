@@ -232,6 +232,33 @@ TEST_F(SSWindowTest, ARefusedPasswordKeepsTheShowRunning) {
   unsetenv("SLIDESAVER_TEST_MODULE_LOG");
 }
 
+TEST_F(SSWindowTest, TheReleaseOfAKeyTypedIntoThePasswordDialogAsksNothing) {
+  {
+    RegistryKey key = *registry.OpenKey("Control Panel\\Desktop", true);
+    key.WriteInteger("ScreenSaveUsePassword", 1);
+    key.Close();
+  }
+  const std::string moduleLog = folder.File("modules.log");
+  setenv("SLIDESAVER_TEST_MODULE_LOG", moduleLog.c_str(), 1);
+  setenv("SLIDESAVER_TEST_PASSWORD", "1", 1);
+  Start({"/s"});
+  // Escape pressed in the dialog (input suspended) closes it; its release reaches the show.
+  QKeyEvent escapeDown(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QKeyEvent escapeUp(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  window->InputSuspended = true;
+  Send(escapeDown);
+  window->InputSuspended = false;
+  Send(escapeUp);
+  EXPECT_FALSE(Closed());
+  EXPECT_FALSE(std::filesystem::exists(moduleLog)) << "the password was asked for again";
+  // A key of the user's own still ends the show, the same key too.
+  Send(escapeUp);
+  EXPECT_TRUE(Closed());
+  EXPECT_EQ(ReadWholeFile(moduleLog), "verify 0\n");
+  unsetenv("SLIDESAVER_TEST_PASSWORD");
+  unsetenv("SLIDESAVER_TEST_MODULE_LOG");
+}
+
 TEST_F(SSWindowTest, ClosingRemovesTheTemporaryFilesAndRestoresTheSystem) {
   Start({"/s"});
   const std::string leftover = TempFolder() + "SSDATA.DAT";

@@ -226,6 +226,21 @@ TEST_F(PackTest, PreviewComesFromTheFirstReadablePictureElseTheFirstColour) {
   EXPECT_EQ(ReadShow(Out()).Trailer.ImageCount, 0);
 }
 
+TEST_F(PackTest, AnAddressTheSaverWouldNotOpenIsPackedWithAWarning) {
+  const std::string blue = Write("blue.bmp", SolidBmp(QColor(0, 0, 255)));
+  CommandResult r = Pack({"-o", Out(), "--website", "www.example.org", "--help-link", "example.org/help",
+                          "--exit-link", "mailto:someone@example.org", blue});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Err, "") << "host names open as web addresses";
+
+  r = Pack({"-o", Out(), "--website", "file:///etc/passwd", "--exit-link", "javascript:alert(1)", blue});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_THAT(r.Err, HasSubstr("warning: --website \"file:///etc/passwd\" will not open"));
+  EXPECT_THAT(r.Err, HasSubstr("warning: --exit-link \"javascript:alert(1)\" will not open"));
+  EXPECT_THAT(r.Err, Not(HasSubstr("--help-link")));
+  EXPECT_EQ(ReadShow(Out()).Texts.ExitLink(), "javascript:alert(1)") << "kept as given";
+}
+
 TEST_F(PackTest, EffectListsBecomeAscendingSetsWithoutRepetition) {
   const std::string picture = Write("p.jpg", PatternBytes(10, 1));
   const struct {

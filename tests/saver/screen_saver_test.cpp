@@ -183,6 +183,11 @@ TEST_F(ScreenSaverTest, VerifyPasswordAsksOnlyWhenTheSystemWantsAPassword) {
     EXPECT_EQ(asked, c.Asked);
     if (asked) {
       EXPECT_EQ(ReadWholeFile(moduleLog), "verify 55\n");
+      // The dialog had the keyboard and pointer, and the show has them back.
+      EXPECT_THAT(calls, ::testing::IsSupersetOf({"LendInput 1", "LendInput 0"}));
+      EXPECT_FALSE(platform.InputLent);
+    } else {
+      EXPECT_THAT(calls, ::testing::Not(::testing::Contains("LendInput 1")));
     }
   }
 }

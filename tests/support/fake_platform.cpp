@@ -40,6 +40,11 @@ void FakePlatform::SetScreenSaverRunning(bool running) {
   Calls.push_back(std::string("SetScreenSaverRunning ") + (running ? "1" : "0"));
 }
 
+void FakePlatform::LendInput(bool lend) {
+  InputLent = lend;
+  Calls.push_back(std::string("LendInput ") + (lend ? "1" : "0"));
+}
+
 void FakePlatform::SuppressSystemScreenSaver(bool suppress) {
   Calls.push_back(std::string("SuppressSystemScreenSaver ") + (suppress ? "1" : "0"));
 }

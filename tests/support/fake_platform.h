@@ -32,6 +32,7 @@ class FakePlatform : public Platform {
   void SetForegroundWindow(WindowId window) override;
   WindowId GetForegroundWindow() override;
   void SetScreenSaverRunning(bool running) override;
+  void LendInput(bool lend) override;
   void SuppressSystemScreenSaver(bool suppress) override;
   int ShowCursor(bool show) override;
   Point CursorPos() override { return Cursor; }
@@ -56,6 +57,7 @@ class FakePlatform : public Platform {
   int TerminateRequests = 0;
   int CursorCount = 0;
   bool ScreenSaverRunning = false;
+  bool InputLent = false;
   std::vector<std::string> OwnLog;
   std::vector<std::string>& Calls;
 };

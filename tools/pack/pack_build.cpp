@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "os/linux_platform.h"
 #include "pack/pack_actions.h"
 #include "pack/pack_output.h"
 #include "pack/pack_preview.h"
@@ -87,6 +88,13 @@ int RunPack(const PackOptions& options) {
   if (plainPreview)
     Warn("no picture could be read for the preview; it is filled with the first colour");
   if (show.Images.empty()) Warn("the show has no pictures or videos; it will show the desktop");
+  const std::pair<const char*, const std::string*> links[] = {{"--website", &show.Texts.WebsiteLink()},
+                                                               {"--help-link", &show.Texts.HelpKeyLink()},
+                                                               {"--exit-link", &show.Texts.ExitLink()}};
+  for (const auto& [option, link] : links)
+    if (!link->empty() && SafeUrl(*link).empty())
+      Warn(std::string(option) + " \"" + *link +
+           "\" will not open: the saver opens only web addresses (http, https, or a host name) and mailto");
 
   WriteProgramFile(base, options.Output,
                    [&show](const PackageSink& sink) { WritePackage(show, sink); });
