@@ -10,11 +10,14 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include <dlfcn.h>
 
 #include "base/text_encoding.h"
+#include "os/file.h"
 #include "os/x11_desktop.h"
 
 namespace {
@@ -55,6 +58,16 @@ std::string SafeUrl(const std::string& address) {
     return {};
   }
   return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+std::string ModuleFolder(const std::string& programPath, const std::string& installed) {
+  if (const char* dir = std::getenv("SLIDESAVER_MODULE_DIR"); dir != nullptr && *dir != '\0')
+    return dir;
+  std::error_code error;
+  const auto beside = std::filesystem::path(programPath).parent_path() / ".." / "lib" / "slidesaver";
+  if (!programPath.empty() && std::filesystem::is_directory(beside, error))
+    return beside.lexically_normal().string();
+  return installed;
 }
 
 LinuxPlatform::LinuxPlatform() = default;
@@ -100,6 +113,13 @@ void LinuxPlatform::MessageBox(const std::string& text, const std::string& capti
   }
   QString body = FromWindows1252(text);
   body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // An error also goes to standard error, for whoever started the program from a terminal or a
+  // script, where a box may go unseen.
+  if (icon == MessageBoxIcon::Error) {
+    std::fprintf(stderr, "%s: %s\n", FromWindows1252(caption).toLocal8Bit().constData(),
+                 body.toLocal8Bit().constData());
+    std::fflush(stderr);
+  }
   QMessageBox box(qtIcon, FromWindows1252(caption), body, QMessageBox::Ok);
   // A grab of the saver's window would keep the box from getting any input.
   if (main_ && grab_) {
@@ -178,9 +198,13 @@ bool LinuxPlatform::OpenUrl(const std::string& address) {
 }
 
 std::string LinuxPlatform::SystemDirectory() {
-  if (const char* dir = std::getenv("SLIDESAVER_MODULE_DIR"); dir != nullptr && *dir != '\0')
-    return dir;
-  return SLIDESAVER_MODULE_DIR_DEFAULT;
+  std::string program;
+  try {
+    program = ProgramFilePath();
+  } catch (const std::exception&) {
+    // Without our own path only the installed folder is left.
+  }
+  return ModuleFolder(program, SLIDESAVER_MODULE_DIR_DEFAULT);
 }
 
 std::unique_ptr<PlatformModule> LinuxPlatform::LoadModule(const std::string& path) {

@@ -58,3 +58,7 @@ std::unique_ptr<PlatformModule> LoadSharedModule(const std::string& path);
 // Whether an address may be opened: http and https with a host, mailto with nothing but a
 // subject and a body. Returns the address re-encoded, or an empty string.
 std::string SafeUrl(const std::string& address);
+
+// The first of these folders that exists: $SLIDESAVER_MODULE_DIR, "../lib/slidesaver" beside
+// the folder of `programPath` (the build tree and an installed tree alike), `installed`.
+std::string ModuleFolder(const std::string& programPath, const std::string& installed);
