@@ -47,7 +47,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "slideshow screen saver whose show travels
 set(CPACK_PACKAGE_DESCRIPTION
     "One program file carries its whole show: pictures, videos, a background, melodies and the\n"
     "default settings travel appended behind the program. slidesaver-pack makes shows.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The package installs where the programs were built to look for their modules (scripts/package
+# builds with the prefix /usr).
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
