@@ -5,16 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
-
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
 
 #include "codec/picture_loader.h"
 #include "pack/command_runner.h"
 #include "showdata/extract_entry.h"
+#include "support/jpeg_writer.h"
 
 namespace {
 
@@ -36,41 +34,14 @@ std::string ExifBlock(int orientation, bool bigEndian) {
          u16(0x0112) + u16(3) + u32(1) + u16(unsigned(orientation)) + u16(0) + u32(0);
 }
 
-// A quadrant JPEG (4:2:0, so its blocks are 16 x 16) carrying `exif` as its APP1 block.
+// A quadrant JPEG (its blocks 16 x 16) carrying `exif` as its APP1 block.
 std::string QuadrantJpeg(int width, int height, const std::string& exif) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr errors;
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = JDIMENSION(width);
-  cinfo.image_height = JDIMENSION(height);
-  cinfo.in_color_space = JCS_RGB;
-  cinfo.input_components = 3;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 95, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  if (!exif.empty())
-    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.data()),
-                      unsigned(exif.size()));
-  std::vector<JSAMPLE> row(std::size_t(width) * 3);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const QRgb c = kQuadrants[(x >= width / 2 ? 1 : 0) + (y >= height / 2 ? 2 : 0)];
-      row[std::size_t(x) * 3] = JSAMPLE(qRed(c));
-      row[std::size_t(x) * 3 + 1] = JSAMPLE(qGreen(c));
-      row[std::size_t(x) * 3 + 2] = JSAMPLE(qBlue(c));
-    }
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::string bytes(reinterpret_cast<const char*>(buffer), size);
-  std::free(buffer);
-  return bytes;
+  const std::vector<std::uint8_t> bytes =
+      MakeJpeg(width, height, {.app1 = exif}, [&](int x, int y) {
+        const QRgb c = kQuadrants[(x >= width / 2 ? 1 : 0) + (y >= height / 2 ? 2 : 0)];
+        return std::vector<JSAMPLE>{JSAMPLE(qRed(c)), JSAMPLE(qGreen(c)), JSAMPLE(qBlue(c))};
+      });
+  return std::string(bytes.begin(), bytes.end());
 }
 
 // The stored pixel that the upright picture shows at (x, y), by the EXIF definition of each

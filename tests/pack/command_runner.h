@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
@@ -80,3 +82,16 @@ inline std::vector<std::string> FolderNames(const std::string& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// A scratch folder to write the inputs into, and slidesaver-pack run over it.
+class PackFolderTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::string& bytes) {
+    WriteWholeFile(dir.File(name), bytes);
+    return dir.File(name);
+  }
+  CommandResult Pack(const std::vector<std::string>& args) { return RunPack(dir, args); }
+  std::string Out() const { return dir.File("out"); }
+
+  ScratchFolder dir;
+};

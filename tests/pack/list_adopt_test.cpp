@@ -21,16 +21,7 @@ std::string WithoutPositions(std::string listing) {
   return listing;
 }
 
-class ListAdoptTest : public ::testing::Test {
- protected:
-  std::string Write(const std::string& name, const std::string& bytes) {
-    WriteWholeFile(dir.File(name), bytes);
-    return dir.File(name);
-  }
-  CommandResult Pack(const std::vector<std::string>& args) { return RunPack(dir, args); }
-
-  ScratchFolder dir;
-};
+using ListAdoptTest = PackFolderTest;
 
 TEST_F(ListAdoptTest, ListingShowsTrailerTextsAndTables) {
   // Small enough to work every number out by hand: a 100-byte base, a 20-byte preview, one

@@ -15,17 +15,7 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-class PackInputTest : public ::testing::Test {
- protected:
-  std::string Write(const std::string& name, const std::string& bytes) {
-    WriteWholeFile(dir.File(name), bytes);
-    return dir.File(name);
-  }
-  CommandResult Pack(const std::vector<std::string>& args) { return RunPack(dir, args); }
-  std::string Out() const { return dir.File("out"); }
-
-  ScratchFolder dir;
-};
+using PackInputTest = PackFolderTest;
 
 // A 4 x 4 picture of one colour, its bytes as Qt writes them, under an arbitrary name.
 std::string Png() {

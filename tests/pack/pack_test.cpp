@@ -36,22 +36,13 @@ std::string SolidBmp(QColor colour) {
   return BmpOf(image);
 }
 
-class PackTest : public ::testing::Test {
+class PackTest : public PackFolderTest {
  protected:
-  std::string Write(const std::string& name, const std::string& bytes) {
-    WriteWholeFile(dir.File(name), bytes);
-    return dir.File(name);
-  }
-  CommandResult Pack(const std::vector<std::string>& args) { return RunPack(dir, args); }
-  std::string Out() const { return dir.File("out"); }
-
   // The bytes an entry of `show` stored, copied out the way the saver copies them.
   std::string Extracted(std::int64_t offset, std::int64_t size) {
     ExtractEntry(Out(), dir.File("extracted"), offset, size);
     return ReadWholeFile(dir.File("extracted"));
   }
-
-  ScratchFolder dir;
 };
 
 TEST_F(PackTest, EveryOptionReachesThePackageAndEveryEntryComesBackWhole) {
