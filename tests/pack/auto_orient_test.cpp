@@ -160,4 +160,22 @@ TEST_F(AutoOrientTest, WithoutTheOptionOrWithoutATagThePictureIsPackedAsItIs) {
   EXPECT_EQ(Packed(strange, true), strange);
 }
 
+TEST_F(AutoOrientTest, APictureThatCannotBeTurnedIsPackedAsItIsWithAWarning) {
+  // A CMYK file of a size that needs decoding: libjpeg-turbo decodes CMYK to no RGB.
+  const std::vector<std::uint8_t> bytes =
+      MakeJpeg(61, 37, {.input = JCS_CMYK, .app1 = ExifBlock(6, false)}, [](int, int) {
+        return std::vector<JSAMPLE>{0, 255, 255, 0};
+      });
+  const std::string cmyk(bytes.begin(), bytes.end());
+  WriteWholeFile(dir.File("photo.jpg"), cmyk);
+  const CommandResult r =
+      RunPack(dir, {"-o", dir.File("show"), "--auto-orient", dir.File("photo.jpg")});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_THAT(r.Err, ::testing::StartsWith("slidesaver-pack: warning: " + dir.File("photo.jpg") +
+                                           ": cannot turn the picture upright"));
+  EXPECT_THAT(r.Err, ::testing::EndsWith("; packed as it is\n"));
+  const ShowPackage show = ReadShow(dir.File("show"));
+  EXPECT_EQ(show.Images.at(0).Size, std::int32_t(cmyk.size()));
+}
+
 }  // namespace

@@ -70,9 +70,13 @@ PackagePayload Payload(const std::string& path, PayloadRole role, const PackOpti
   const bool picture = role == PayloadRole::Picture || role == PayloadRole::Background;
   if (options.AutoOrient && picture && IsJpegExtension(extension)) {
     if (const int orientation = JpegOrientation(ReadBytes(path, ExifReach)); orientation != 1) {
-      OrientedJpeg upright =
-          OrientJpeg(ReadBytes(path, std::numeric_limits<std::int64_t>::max()), orientation, path);
-      return PackagePayload::FromBytes(std::move(upright.Bytes), extension);
+      try {
+        OrientedJpeg upright = OrientJpeg(
+            ReadBytes(path, std::numeric_limits<std::int64_t>::max()), orientation, path);
+        return PackagePayload::FromBytes(std::move(upright.Bytes), extension);
+      } catch (const InputError& e) {
+        Warn(std::string(e.what()) + "; packed as it is");
+      }
     }
   }
   return PackagePayload::FromFile(path, extension);

@@ -178,8 +178,8 @@ std::string PayloadProblem(const std::string& path, PayloadRole role, bool& refu
   }
   if (kind.PictureExtensions.empty())
     return is + ", not a picture the saver can show (JPEG, PNG, WebP, GIF, BMP or ICO)";
-  const std::string extension =
-      Lower(std::filesystem::path(path).extension().string()).substr(1);  // has a dot: checked
+  std::string extension = Lower(std::filesystem::path(path).extension().string());
+  if (!extension.empty()) extension.erase(0, 1);  // the dot
   if (!OneOf(kind.PictureExtensions, extension))
     return is + " named \"." + extension +
            "\"; the saver picks the decoder by the name (rename it to ." +

@@ -17,5 +17,5 @@ struct OrientedJpeg {
 // Applies `orientation` (2 to 8) to the JPEG. Lossless (libjpeg-turbo's transform of the
 // compressed blocks, every marker kept) when the picture's size is a whole number of blocks in
 // the directions that move; otherwise decoded, turned and encoded again at quality 95. Throws
-// InputError naming `path` when libjpeg-turbo can do neither.
+// InputError naming `path` when libjpeg-turbo can do neither (a CMYK file that needs decoding).
 OrientedJpeg OrientJpeg(std::string_view jpeg, int orientation, const std::string& path);
