@@ -3,11 +3,13 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "app/about_window.h"
+#include "app/program_info.h"
 #include "app/sswindow.h"
 #include "desktop/linux_desktop_wallpaper.h"
 #include "os/file.h"
@@ -18,6 +20,10 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (const auto info = ProgramInfoRequest(arguments)) {
+    std::fputs(info->c_str(), stdout);
+    return 0;
+  }
   QApplication application(argc, argv);
   // The program ends when its main window closes, not when its last window does (an embedded
   // preview's host window counts as one of ours).

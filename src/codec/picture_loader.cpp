@@ -30,6 +30,8 @@ Picture LoadPicture(const std::string& path) {
   if (extension == "gif") return DecodeGif(path);
   if (extension == "bmp") return DecodeWithQt(path, "bmp", "BMP");
   if (extension == "ico") return DecodeWithQt(path, "ico", "ICO");
+  if (extension == "png") return DecodeWithQt(path, "png", "PNG");
+  if (extension == "webp") return DecodeWithQt(path, "webp", "WebP");
   if (extension.empty())
     throw PictureError(PictureErrorText(path, {}, "the file has no extension"));
   throw PictureError(

@@ -1,8 +1,8 @@
 #pragma once
 // Pictures from files. The decoder is chosen by the file's extension alone: "jpg" and "jpeg"
-// through libjpeg, "gif" through giflib, "bmp" and "ico" through Qt's readers. Every other
-// extension (the metafiles "wmf" and "emf" among them) is refused, like a damaged file: the
-// caller skips such a picture.
+// through libjpeg, "gif" through giflib, "bmp", "ico", "png" and "webp" through Qt's readers
+// (WebP through Qt's image-format plugins). Every other extension (the metafiles "wmf" and "emf"
+// among them) is refused, like a damaged file: the caller skips such a picture.
 
 #include <string>
 

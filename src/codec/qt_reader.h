@@ -1,6 +1,6 @@
 #pragma once
-// Pictures through Qt's image readers (BMP and ICO), under the same size and memory limits as
-// the other decoders.
+// Pictures through Qt's image readers (BMP, ICO, PNG and WebP), under the same size and memory
+// limits as the other decoders.
 
 #include <string>
 #include <string_view>

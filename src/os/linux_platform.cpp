@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -136,6 +137,13 @@ void LinuxPlatform::MessageBox(const std::string& text, const std::string& capti
   }
   QString body = FromWindows1252(text);
   body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // An error also goes to standard error, for whoever started the program from a terminal or a
+  // script, where a box may go unseen.
+  if (icon == MessageBoxIcon::Error) {
+    std::fprintf(stderr, "%s: %s\n", FromWindows1252(caption).toLocal8Bit().constData(),
+                 body.toLocal8Bit().constData());
+    std::fflush(stderr);
+  }
   QMessageBox box(qtIcon, FromWindows1252(caption), body, QMessageBox::Ok);
   // A grab of the saver's window would keep the box from getting any input.
   if (main_ && grab_) {

@@ -287,6 +287,58 @@ TEST_F(SSWindowTest, APictureThatCannotBeDecodedIsSkippedAndTheShowGoesOn) {
   EXPECT_TRUE(window->Timer.isActive());
 }
 
+// PNG and WebP pictures with a see-through left half, in each display mode: fitted as every
+// picture is, the background showing through where they are transparent, as through a GIF's.
+TEST_F(SSWindowTest, PngAndWebpPicturesAreFittedAndShowTheBackgroundThroughTheirTransparency) {
+  constexpr Color Background = 0x00204080u;  // one colour at both ends of the gradient
+  QImage halfClear(40, 20, QImage::Format_ARGB32);
+  halfClear.fill(Qt::transparent);
+  auto encode = [&](QColor colour, const char* format) {
+    for (int y = 0; y < 20; ++y)
+      for (int x = 20; x < 40; ++x) halfClear.setPixel(x, y, colour.rgb());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(halfClear.save(&buffer, format, 100));  // lossless WebP at 100
+    return bytes.toStdString();
+  };
+  const struct {
+    const char* extension;
+    std::string bytes;
+    Color colour;
+  } pictures[] = {{".png", encode(Qt::red, "PNG"), 0x0000FFu},
+                  {".WebP", encode(Qt::green, "WEBP"), 0x00FF00u}};
+  for (const std::int32_t mode : {0, 1, 2}) {
+    for (const auto& picture : pictures) {
+      SCOPED_TRACE(std::string(picture.extension) + " in mode " + std::to_string(mode));
+      ShowSource show = ThreeColourShow();
+      show.Defaults.Stretch = mode;
+      show.Defaults.BackColor1 = show.Defaults.BackColor2 = static_cast<std::int32_t>(Background);
+      show.Images = {PackagePayload::FromBytes(picture.bytes, picture.extension)};
+      WriteShowFile(program, BuildPackage(show));
+      Start({"/s"});
+      ASSERT_EQ(window->ShownIndex, 0);
+      const int w = window->width(), h = window->height();
+      // Where the 40 x 20 picture lands: (left, top, right, bottom).
+      int l = (w - 40) / 2, t = (h - 20) / 2, r = l + 40, b = t + 20;
+      if (mode == 1) l = 0, t = 0, r = w, b = h;
+      if (mode == 2) {
+        ASSERT_GT(double(h) / 20, double(w) / 40) << "a screen wider than 2:1";
+        const int nh = w * 20 / 40;
+        l = 0, r = w, t = h / 2 - nh / 2, b = h / 2 + nh / 2;
+      }
+      const int midY = (t + b) / 2;
+      EXPECT_EQ(ShownPixel(l + (r - l) / 4, midY), Background) << "the clear half";
+      EXPECT_EQ(ShownPixel(l + 3 * (r - l) / 4, midY), picture.colour) << "the coloured half";
+      EXPECT_EQ(ShownPixel(r - 1, b - 1), picture.colour) << "the bottom-right corner";
+      if (mode != 1) {
+        EXPECT_EQ(ShownPixel(w / 2, t - 1), Background) << "above the picture";
+      }
+      window.reset();
+    }
+  }
+}
+
 TEST_F(SSWindowTest, ADamagedShowEndsWithTheMessage) {
   WriteWholeFile(program, "no show here");
   Start({"/s"});

@@ -14,11 +14,10 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
-
+#include "support/jpeg_writer.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -63,50 +62,6 @@ int Quadrant(int x, int y, int width, int height) {
 }
 
 // JPEG ----------------------------------------------------------------------------------------
-
-struct JpegSpec {
-  J_COLOR_SPACE input = JCS_RGB;       // the samples given: RGB, GRAYSCALE or CMYK
-  J_COLOR_SPACE stored = JCS_UNKNOWN;  // the file's colour space; UNKNOWN keeps the default
-  bool adobeMarker = true;             // only for CMYK/YCCK files
-  bool progressive = false;
-};
-
-// A JPEG of width × height whose pixel (x, y) has the components sample(x, y).
-Bytes MakeJpeg(int width, int height, const JpegSpec& spec,
-               const std::function<std::vector<JSAMPLE>(int, int)>& sample) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr errors;
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = JDIMENSION(width);
-  cinfo.image_height = JDIMENSION(height);
-  cinfo.in_color_space = spec.input;
-  cinfo.input_components = spec.input == JCS_GRAYSCALE ? 1 : spec.input == JCS_CMYK ? 4 : 3;
-  jpeg_set_defaults(&cinfo);
-  if (spec.stored != JCS_UNKNOWN) jpeg_set_colorspace(&cinfo, spec.stored);
-  if (!spec.adobeMarker) cinfo.write_Adobe_marker = FALSE;
-  if (spec.progressive) jpeg_simple_progression(&cinfo);
-  jpeg_set_quality(&cinfo, 95, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row;
-  for (int y = 0; y < height; ++y) {
-    row.clear();
-    for (int x = 0; x < width; ++x) {
-      const std::vector<JSAMPLE> s = sample(x, y);
-      row.insert(row.end(), s.begin(), s.end());
-    }
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  Bytes bytes(buffer, buffer + size);
-  std::free(buffer);
-  return bytes;
-}
 
 Bytes QuadrantJpeg(int width, int height, const JpegSpec& spec = {}) {
   return MakeJpeg(width, height, spec, [&](int x, int y) {
@@ -231,11 +186,12 @@ QImage QuadrantImageQt(int width, int height, QImage::Format format) {
   return image;
 }
 
-Bytes Encode(const QImage& image, const char* format) {
+// quality: the writer's default when -1; for WebP, 100 is lossless.
+Bytes Encode(const QImage& image, const char* format, int quality = -1) {
   QByteArray data;
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
-  EXPECT_TRUE(image.save(&buffer, format)) << format;
+  EXPECT_TRUE(image.save(&buffer, format, quality)) << format;
   return Bytes(data.begin(), data.end());
 }
 
@@ -369,6 +325,10 @@ TEST(PictureLoaderTest, DecodesEachFormatToItsColours) {
               "BMP"),
        0, same},
       {"opaque.ico", Encode(QuadrantImageQt(32, 32, QImage::Format_ARGB32), "ICO"), 0, same},
+      {"opaque.png", Encode(QuadrantImageQt(64, 48, QImage::Format_RGB32), "PNG"), 0, same},
+      {"lossless.webp", Encode(QuadrantImageQt(64, 48, QImage::Format_RGB32), "WEBP", 100), 0,
+       same},
+      {"lossy.webp", Encode(QuadrantImageQt(64, 48, QImage::Format_RGB32), "WEBP", 90), 12, same},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -405,8 +365,7 @@ TEST(PictureLoaderTest, RefusesOtherExtensionsWhateverTheContent) {
   const Case cases[] = {
       {"drawing.wmf", bmp, "\"wmf\" are not supported"},
       {"drawing.emf", bmp, "\"emf\" are not supported"},
-      {"image.png", Encode(QuadrantImageQt(8, 8, QImage::Format_RGB32), "PNG"),
-       "\"png\" are not supported"},
+      {"image.tiff", bmp, "\"tiff\" are not supported"},
       {"photo.jpg.part", jpeg, "\"part\" are not supported"},
       {"photo", jpeg, "no extension"},
       {"photo.", jpeg, "no extension"},
@@ -416,6 +375,8 @@ TEST(PictureLoaderTest, RefusesOtherExtensionsWhateverTheContent) {
       {"bitmap.jpg", bmp, "JPEG"},
       {"bitmap.gif", bmp, "GIF"},
       {"photo.bmp", jpeg, "BMP"},
+      {"bitmap.png", bmp, "PNG"},
+      {"photo.webp", jpeg, "WebP"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -468,6 +429,28 @@ TEST(PictureLoaderTest, GifTransparentColourGivesAlphaZeroExactlyThere) {
       } else {
         EXPECT_EQ(got, kQuadrants[index]) << x << "," << y;
       }
+    }
+  }
+}
+
+TEST(PictureLoaderTest, PngAndWebpKeepTheirAlpha) {
+  // Left half see-through, a band of half-covered pixels, the rest the quadrant colours.
+  QImage image = QuadrantImageQt(16, 12, QImage::Format_ARGB32);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 4; ++x) image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    image.setPixel(4, y, qRgba(230, 20, 20, 128));
+  }
+  for (const auto& [name, bytes] : {std::pair{"alpha.png", Encode(image, "PNG")},
+                                    std::pair{"alpha.webp", Encode(image, "WEBP", 100)}}) {
+    SCOPED_TRACE(name);
+    const Picture picture = Load(name, bytes);
+    ASSERT_EQ(picture.Width(), 16);
+    EXPECT_TRUE(picture.HasTransparency);
+    for (int y = 0; y < 12; ++y) {
+      EXPECT_EQ(qAlpha(picture.Image.pixel(0, y)), 0);
+      EXPECT_EQ(qAlpha(picture.Image.pixel(3, y)), 0);
+      EXPECT_EQ(picture.Image.pixel(4, y), qRgba(230, 20, 20, 128));
+      EXPECT_EQ(picture.Image.pixel(12, y), image.pixel(12, y));
     }
   }
 }
@@ -594,6 +577,8 @@ TEST(PictureLoaderTest, DamagedFilesFailCleanly) {
   const Bytes gif = MakeGif(64, 48, QuadrantMap(), {QuadrantImage(64, 48)});
   const Bytes bmp = Encode(QuadrantImageQt(64, 48, QImage::Format_RGB32), "BMP");
   const Bytes ico = Encode(QuadrantImageQt(32, 32, QImage::Format_ARGB32), "ICO");
+  const Bytes png = Encode(QuadrantImageQt(64, 48, QImage::Format_RGB32), "PNG");
+  const Bytes webp = Encode(QuadrantImageQt(64, 48, QImage::Format_RGB32), "WEBP", 90);
   struct Case {
     std::string name;
     const Bytes& bytes;
@@ -603,7 +588,9 @@ TEST(PictureLoaderTest, DamagedFilesFailCleanly) {
                         {"cut-progressive.jpg", progressive, 64, 48},
                         {"cut.gif", gif, 64, 48},
                         {"cut.bmp", bmp, 64, 48},
-                        {"cut.ico", ico, 32, 32}};
+                        {"cut.ico", ico, 32, 32},
+                        {"cut.png", png, 64, 48},
+                        {"cut.webp", webp, 64, 48}};
   for (const Case& c : cases) {
     // Every cut: a clean error or a picture of the full size.
     for (std::size_t length = 0; length < c.bytes.size(); length += 1 + length / 16) {
@@ -676,6 +663,23 @@ TEST(PictureLoaderTest, HugeSizesAreRefusedFromTheHeader) {
   Bytes ico = {0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 32, 0, 0, 0, 0, 0, 22, 0, 0, 0};
   SetLe32(ico, 14, std::uint32_t(png.size()));
   ico.insert(ico.end(), png.begin(), png.end());
+  auto pngOfSize = [](std::uint32_t width, std::uint32_t height) {
+    Bytes bytes = Encode(QuadrantImageQt(32, 32, QImage::Format_RGB32), "PNG");
+    SetBe32(bytes, 16, width);
+    SetBe32(bytes, 20, height);
+    SetBe32(bytes, 29, Crc32(Bytes(bytes.begin() + 12, bytes.begin() + 29)));
+    return bytes;
+  };
+  // A lossy WebP's frame header holds 14-bit sizes; an extended one's canvas 24-bit sizes.
+  const Bytes webp = Encode(QuadrantImageQt(32, 32, QImage::Format_RGB32), "WEBP", 90);
+  Bytes bigFrame = webp;
+  ASSERT_EQ(std::string(bigFrame.begin() + 12, bigFrame.begin() + 16), "VP8 ");
+  bigFrame[26] = bigFrame[28] = 0xFF;
+  bigFrame[27] = bigFrame[29] = 0x3F;  // 16383 x 16383
+  Bytes bigCanvas = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'X',
+                     10, 0, 0, 0, 0, 0, 0, 0, 0x9F, 0x86, 0x01, 0x9F, 0x86, 0x01};  // 100000²
+  bigCanvas.insert(bigCanvas.end(), webp.begin() + 12, webp.end());
+  SetLe32(bigCanvas, 4, std::uint32_t(bigCanvas.size() - 8));
   const std::string tooLarge = "wider or taller than 16384";
   const std::string tooMuch = "more than 256 MiB";
   struct Case {
@@ -693,6 +697,10 @@ TEST(PictureLoaderTest, HugeSizesAreRefusedFromTheHeader) {
       {"area.bmp", bmpOfSize(16000, 16000), tooMuch},
       {"huge.bmp", bmpOfSize(100000, 100000), ""},
       {"huge.ico", ico, ""},
+      {"wide.png", pngOfSize(100000, 10), tooLarge},
+      {"area.png", pngOfSize(16000, 16000), tooMuch},
+      {"frame.webp", bigFrame, tooMuch},
+      {"canvas.webp", bigCanvas, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,11 +1,13 @@
 #pragma once
-// Runs the built slidesaver-pack and reads back what it wrote.
+// Runs the built programs (slidesaver-pack above all) and reads back what they wrote.
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -28,8 +30,9 @@ struct CommandResult {
   std::string Err;
 };
 
-// Runs slidesaver-pack with `args`; its output goes through files in `scratch`.
-inline CommandResult RunPack(const ScratchFolder& scratch, const std::vector<std::string>& args) {
+// Runs `program` with `args`; its output goes through files in `scratch`.
+inline CommandResult RunProgram(const ScratchFolder& scratch, const std::string& program,
+                                const std::vector<std::string>& args) {
   const std::string outPath = scratch.File(".stdout"), errPath = scratch.File(".stderr");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -38,14 +41,14 @@ inline CommandResult RunPack(const ScratchFolder& scratch, const std::vector<std
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(PackCommand.c_str()));
+  argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
   const int spawned =
-      posix_spawn(&pid, PackCommand.c_str(), &actions, nullptr, argv.data(), environ);
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot run " + PackCommand);
+  if (spawned != 0) throw std::runtime_error("cannot run " + program);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
   }
@@ -56,6 +59,11 @@ inline CommandResult RunPack(const ScratchFolder& scratch, const std::vector<std
   std::filesystem::remove(outPath);
   std::filesystem::remove(errPath);
   return result;
+}
+
+// Runs slidesaver-pack with `args`.
+inline CommandResult RunPack(const ScratchFolder& scratch, const std::vector<std::string>& args) {
+  return RunProgram(scratch, PackCommand, args);
 }
 
 // The show a program file carries, through the program's own reader.
@@ -74,3 +82,16 @@ inline std::vector<std::string> FolderNames(const std::string& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// A scratch folder to write the inputs into, and slidesaver-pack run over it.
+class PackFolderTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::string& bytes) {
+    WriteWholeFile(dir.File(name), bytes);
+    return dir.File(name);
+  }
+  CommandResult Pack(const std::vector<std::string>& args) { return RunPack(dir, args); }
+  std::string Out() const { return dir.File("out"); }
+
+  ScratchFolder dir;
+};

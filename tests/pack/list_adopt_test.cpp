@@ -21,16 +21,7 @@ std::string WithoutPositions(std::string listing) {
   return listing;
 }
 
-class ListAdoptTest : public ::testing::Test {
- protected:
-  std::string Write(const std::string& name, const std::string& bytes) {
-    WriteWholeFile(dir.File(name), bytes);
-    return dir.File(name);
-  }
-  CommandResult Pack(const std::vector<std::string>& args) { return RunPack(dir, args); }
-
-  ScratchFolder dir;
-};
+using ListAdoptTest = PackFolderTest;
 
 TEST_F(ListAdoptTest, ListingShowsTrailerTextsAndTables) {
   // Small enough to work every number out by hand: a 100-byte base, a 20-byte preview, one
@@ -39,13 +30,14 @@ TEST_F(ListAdoptTest, ListingShowsTrailerTextsAndTables) {
   Write("p.bmp", "BM" + std::string(18, 'p'));
   Write("a.jpg", std::string(10, 'a'));
   Write("m.wav", std::string(5, 'm'));
-  ASSERT_EQ(Pack({"-o", dir.File("show"), "--base", dir.File("base"), "--title", "Caf\u00e9 \"q\"",
-                  "--effects", "1-3,65", "--preview", dir.File("p.bmp"), "--melody",
-                  dir.File("m.wav"), dir.File("a.jpg")})
+  // --force: ten bytes of 'a' are no picture the saver can show.
+  ASSERT_EQ(Pack({"--force", "-o", dir.File("show"), "--base", dir.File("base"), "--title",
+                  "Caf\u00e9 \"q\"", "--effects", "1-3,65", "--preview", dir.File("p.bmp"),
+                  "--melody", dir.File("m.wav"), dir.File("a.jpg")})
                 .Status,
             0);
 
-  const CommandResult r = Pack({"--list", dir.File("show")});
+  const CommandResult r = Pack({"--list", dir.File("show"), "--raw"});
   EXPECT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Err, "");
   EXPECT_EQ(r.Out,
@@ -93,7 +85,8 @@ TEST_F(ListAdoptTest, ListingShowsTrailerTextsAndTables) {
 TEST_F(ListAdoptTest, ListingAFileWithoutAReadableShowGivesTheReadersError) {
   const std::string plain = Write("plain", "just a program, no show behind it");
   Write("a.jpg", std::string(10, 'a'));
-  ASSERT_EQ(Pack({"-o", dir.File("damaged"), "--base", plain, dir.File("a.jpg")}).Status, 0);
+  ASSERT_EQ(Pack({"--force", "-o", dir.File("damaged"), "--base", plain, dir.File("a.jpg")}).Status,
+            0);
   // A trailer claiming a package larger than the whole file.
   std::string damaged = ReadWholeFile(dir.File("damaged"));
   const std::int32_t tooLarge = static_cast<std::int32_t>(damaged.size()) + 1;
@@ -121,8 +114,8 @@ TEST_F(ListAdoptTest, AdoptMovesThePackageOntoTheBaseUnchanged) {
   const std::string base2 = Write("base2", PatternBytes(800, 2));
   Write("a.jpg", PatternBytes(300, 3));
   Write("m.wav", PatternBytes(100, 4));
-  ASSERT_EQ(Pack({"-o", dir.File("show1"), "--base", base1, "--title", "Adopted", "--melody",
-                  dir.File("m.wav"), dir.File("a.jpg")})
+  ASSERT_EQ(Pack({"--force", "-o", dir.File("show1"), "--base", base1, "--title", "Adopted",
+                  "--melody", dir.File("m.wav"), dir.File("a.jpg")})
                 .Status,
             0);
 
@@ -136,8 +129,8 @@ TEST_F(ListAdoptTest, AdoptMovesThePackageOntoTheBaseUnchanged) {
       std::filesystem::perms::owner_exec);
 
   // Both list the same show; only the positions of the package in the file differ.
-  const CommandResult list1 = Pack({"--list", dir.File("show1")});
-  const CommandResult list2 = Pack({"--list", dir.File("show2")});
+  const CommandResult list1 = Pack({"--list", dir.File("show1"), "--raw"});
+  const CommandResult list2 = Pack({"--list", dir.File("show2"), "--raw"});
   ASSERT_EQ(list2.Status, 0);
   EXPECT_THAT(list2.Out, HasSubstr("PackageStart: 800\n"));
   EXPECT_EQ(WithoutPositions(list2.Out), WithoutPositions(list1.Out));
@@ -163,7 +156,7 @@ TEST_F(ListAdoptTest, AShowBehindA3GiBHoleIsListedAndAdoptedFromItsRealPosition)
   WriteSparseShowFile(dir.File("huge"), start, package);
   const std::string base = Write("base", PatternBytes(700, 5));
 
-  const CommandResult listed = Pack({"--list", dir.File("huge")});
+  const CommandResult listed = Pack({"--list", dir.File("huge"), "--raw"});
   ASSERT_EQ(listed.Status, 0) << listed.Err;
   EXPECT_THAT(listed.Out, HasSubstr("FileSizeSlot: " + std::to_string(FileSize) + "\n"));
   EXPECT_THAT(listed.Out, HasSubstr("PackageStart: " + std::to_string(start) + "\n"));
@@ -173,7 +166,7 @@ TEST_F(ListAdoptTest, AShowBehindA3GiBHoleIsListedAndAdoptedFromItsRealPosition)
       Pack({"--adopt", dir.File("huge"), "-o", dir.File("moved"), "--base", base});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(ReadWholeFile(dir.File("moved")), PatternBytes(700, 5) + package);
-  const CommandResult moved = Pack({"--list", dir.File("moved")});
+  const CommandResult moved = Pack({"--list", dir.File("moved"), "--raw"});
   EXPECT_THAT(moved.Out, HasSubstr("PackageStart: 700\n"));
   EXPECT_EQ(WithoutPositions(moved.Out), WithoutPositions(listed.Out));
 }

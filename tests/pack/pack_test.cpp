@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "pack/command_runner.h"
+#include "pack/sample_files.h"
 #include "showdata/extract_entry.h"
 
 namespace {
@@ -35,33 +36,24 @@ std::string SolidBmp(QColor colour) {
   return BmpOf(image);
 }
 
-class PackTest : public ::testing::Test {
+class PackTest : public PackFolderTest {
  protected:
-  std::string Write(const std::string& name, const std::string& bytes) {
-    WriteWholeFile(dir.File(name), bytes);
-    return dir.File(name);
-  }
-  CommandResult Pack(const std::vector<std::string>& args) { return RunPack(dir, args); }
-  std::string Out() const { return dir.File("out"); }
-
   // The bytes an entry of `show` stored, copied out the way the saver copies them.
   std::string Extracted(std::int64_t offset, std::int64_t size) {
     ExtractEntry(Out(), dir.File("extracted"), offset, size);
     return ReadWholeFile(dir.File("extracted"));
   }
-
-  ScratchFolder dir;
 };
 
 TEST_F(PackTest, EveryOptionReachesThePackageAndEveryEntryComesBackWhole) {
   const std::string base = Write("base", PatternBytes(3000, 1));
   const std::vector<std::pair<std::string, std::string>> pictures = {
-      {Write("a.jpg", PatternBytes(1000, 2)), ".jpg"},
-      {Write("b.GIF", PatternBytes(500, 3)), ".GIF"},
-      {Write("c.mpeg", PatternBytes(700, 4)), ".mpeg"}};
-  const std::string background = Write("bg.bmp", PatternBytes(300, 5));
-  const std::string melody1 = Write("m1.wav", PatternBytes(400, 6));
-  const std::string melody2 = Write("m2.mid", PatternBytes(200, 7));
+      {Write("a.jpg", SolidPicture(QColor(200, 10, 10), "JPG")), ".jpg"},
+      {Write("b.GIF", TinyGif(3)), ".GIF"},
+      {Write("c.mpeg", MpegBytes(700, 4)), ".mpeg"}};
+  const std::string background = Write("bg.bmp", SolidPicture(QColor(5, 5, 5), "BMP"));
+  const std::string melody1 = Write("m1.wav", WavBytes(400, 6));
+  const std::string melody2 = Write("m2.mid", MidiBytes(200, 7));
   const std::string preview = Write("p.bmp", "BM" + PatternBytes(100, 8));
 
   const CommandResult r = Pack({"-o",
@@ -201,7 +193,7 @@ TEST_F(PackTest, AbsentOptionsTakeTheDefaultsAndTheSaverBesideTheCommand) {
 
 TEST_F(PackTest, PreviewComesFromTheFirstReadablePictureElseTheFirstColour) {
   const std::string broken = Write("broken.bmp", "BM" + PatternBytes(50, 9));
-  const std::string video = Write("clip.avi", PatternBytes(50, 10));
+  const std::string video = Write("clip.avi", AviBytes(50, 10));
   const std::string blue = Write("blue.bmp", SolidBmp(QColor(0, 0, 255)));
   auto previewPixel = [this] {
     const ShowPackage show = ReadShow(Out());
@@ -211,7 +203,10 @@ TEST_F(PackTest, PreviewComesFromTheFirstReadablePictureElseTheFirstColour) {
 
   CommandResult r = Pack({"-o", Out(), "--colors", "102030,FFFFFF", broken, video, blue});
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Err, "");
+  // A bitmap the saver's decoder turns down is packed, and skipped by the show.
+  EXPECT_THAT(r.Err, StartsWith("slidesaver-pack: warning: Cannot load the picture \"" + broken));
+  EXPECT_THAT(r.Err, HasSubstr("the show will skip it\n"));
+  EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
   EXPECT_EQ(previewPixel(), qRgb(0, 0, 255));
 
   r = Pack({"-o", Out(), "--colors", "102030,FFFFFF", broken, video});
@@ -242,7 +237,7 @@ TEST_F(PackTest, AnAddressTheSaverWouldNotOpenIsPackedWithAWarning) {
 }
 
 TEST_F(PackTest, EffectListsBecomeAscendingSetsWithoutRepetition) {
-  const std::string picture = Write("p.jpg", PatternBytes(10, 1));
+  const std::string picture = Write("p.jpg", SolidPicture(Qt::red, "JPG"));
   const struct {
     std::string list;
     std::string set;
@@ -277,7 +272,7 @@ TEST_F(PackTest, EffectListsBecomeAscendingSetsWithoutRepetition) {
 }
 
 TEST_F(PackTest, RefusedInputLeavesNoOutputAndAnExistingOneUntouched) {
-  const std::string picture = Write("p.jpg", PatternBytes(10, 1));
+  const std::string picture = Write("p.jpg", SolidPicture(Qt::red, "JPG"));
   Write("empty.jpg", "");
   Write("noextension", PatternBytes(10, 2));
   Write("long.tiff2", PatternBytes(10, 3));
@@ -385,8 +380,8 @@ TEST_F(PackTest, EveryOptionTheUsageListsIsReadAsListed) {
 
 TEST_F(PackTest, ABaseCarryingAShowIsStrippedSoShowsNeverStack) {
   const std::string base = Write("base", PatternBytes(2000, 1));
-  const std::string a = Write("a.jpg", PatternBytes(900, 2));
-  const std::string b = Write("b.gif", PatternBytes(300, 3));
+  const std::string a = Write("a.jpg", SolidPicture(Qt::green, "JPG"));
+  const std::string b = Write("b.gif", TinyGif(200));
   ASSERT_EQ(Pack({"-o", dir.File("first"), "--base", base, a}).Status, 0);
   ASSERT_EQ(Pack({"-o", dir.File("plain"), "--base", base, "--title", "B", b}).Status, 0);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The three things slidesaver-pack does. Each returns the exit status; refused input and
+// The three things slidesaver-pack does with shows. Each returns the exit status; refused input and
 // errors throw (InputError, PackError, FileError), which main reports.
 
 #include <string>
@@ -7,7 +7,8 @@
 #include "pack/pack_options.h"
 
 int RunPack(const PackOptions& options);
-int RunList(const std::string& path);
+// Lists the show of `path` for people, or every stored field as it is when `raw`.
+int RunList(const std::string& path, bool raw);
 int RunAdopt(const PackOptions& options);
 
 // Prints "slidesaver-pack: warning: ..." on stderr.

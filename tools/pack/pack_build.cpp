@@ -1,6 +1,8 @@
 // Packing a show: the files checked, the preview made, the package streamed behind the saver.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,7 +10,10 @@
 #include <limits>
 
 #include "os/linux_platform.h"
+#include "os/file.h"
 #include "pack/pack_actions.h"
+#include "pack/pack_content.h"
+#include "pack/pack_orient.h"
 #include "pack/pack_output.h"
 #include "pack/pack_preview.h"
 #include "pack/pack_text.h"
@@ -38,9 +43,58 @@ std::string StoredExtension(const std::string& path) {
   return extension;
 }
 
-PackagePayload Payload(const std::string& path) {
+// How many bytes of a JPEG hold its EXIF block, at most.
+constexpr std::int64_t ExifReach = 1 << 17;
+
+std::string ReadBytes(const std::string& path, std::int64_t limit) {
+  const File file = File::OpenRead(path);
+  std::string bytes(static_cast<std::size_t>(std::min(file.Size(), limit)), '\0');
+  file.ReadExactAt(0, bytes.data(), bytes.size());
+  return bytes;
+}
+
+bool IsJpegExtension(std::string extension) {
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".jpg" || extension == ".jpeg";
+}
+
+// A file the show carries as `role`: it must be a file the saver can play there (unless
+// --force), and a JPEG is turned upright when --auto-orient asks.
+PackagePayload Payload(const std::string& path, PayloadRole role, const PackOptions& options) {
   CheckPayloadFile(path);
-  return PackagePayload::FromFile(path, StoredExtension(path));
+  const std::string extension = StoredExtension(path);
+  bool refuse = false;
+  if (const std::string problem = PayloadProblem(path, role, refuse); !problem.empty()) {
+    if (refuse && !options.Force) throw InputError(problem + " (--force packs it anyway)");
+    Warn(problem);
+  }
+  const bool picture = role == PayloadRole::Picture || role == PayloadRole::Background;
+  if (options.AutoOrient && picture && IsJpegExtension(extension)) {
+    if (const int orientation = JpegOrientation(ReadBytes(path, ExifReach)); orientation != 1) {
+      try {
+        OrientedJpeg upright = OrientJpeg(
+            ReadBytes(path, std::numeric_limits<std::int64_t>::max()), orientation, path);
+        return PackagePayload::FromBytes(std::move(upright.Bytes), extension);
+      } catch (const InputError& e) {
+        Warn(std::string(e.what()) + "; packed as it is");
+      }
+    }
+  }
+  return PackagePayload::FromFile(path, extension);
+}
+
+// Refuses an output that is one of the files to pack: writing the show would replace it.
+void CheckOutputIsNoInput(const PackOptions& options) {
+  std::vector<std::string> inputs = options.Inputs;
+  inputs.insert(inputs.end(), options.Melodies.begin(), options.Melodies.end());
+  for (const std::string* one : {&options.Background, &options.Preview})
+    if (!one->empty()) inputs.push_back(*one);
+  std::error_code error;
+  for (const std::string& input : inputs) {
+    if (std::filesystem::equivalent(options.Output, input, error))
+      throw InputError("-o " + options.Output + " is " + input +
+                       ", one of the files to pack; the show would replace it");
+  }
 }
 
 }  // namespace
@@ -59,13 +113,19 @@ int RunPack(const PackOptions& options) {
   show.Texts = options.Texts;
   show.Defaults = options.Defaults;
 
+  CheckOutputIsNoInput(options);
   std::vector<std::string> pictures;  // candidates for the preview
   for (const std::string& input : options.Inputs) {
-    show.Images.push_back(Payload(input));
-    if (!IsVideoExtension(show.Images.back().Extension)) pictures.push_back(input);
+    CheckPayloadFile(input);
+    const bool video = IsVideoExtension(StoredExtension(input));
+    show.Images.push_back(
+        Payload(input, video ? PayloadRole::Video : PayloadRole::Picture, options));
+    if (!video) pictures.push_back(input);
   }
-  if (!options.Background.empty()) show.Background = Payload(options.Background);
-  for (const std::string& melody : options.Melodies) show.Melodies.push_back(Payload(melody));
+  if (!options.Background.empty())
+    show.Background = Payload(options.Background, PayloadRole::Background, options);
+  for (const std::string& melody : options.Melodies)
+    show.Melodies.push_back(Payload(melody, PayloadRole::Melody, options));
   if (!options.Preview.empty()) {
     CheckPayloadFile(options.Preview);
     if (!LooksLikeBmp(options.Preview))
@@ -77,7 +137,7 @@ int RunPack(const PackOptions& options) {
 
   bool plainPreview = false;
   if (!show.Preview) {
-    Preview preview = MakePreview(pictures, options.Defaults.BackColor1);
+    Preview preview = MakePreview(pictures, options.Defaults.BackColor1, options.AutoOrient);
     plainPreview = preview.Source.empty();
     show.Preview = PackagePayload::FromBytes(std::move(preview.Bmp), ".bmp");
   }

@@ -1,9 +1,13 @@
 #include "pack/pack_effects.h"
 
+#include <algorithm>
 #include <bitset>
+#include <cctype>
 #include <charconv>
+#include <cstdio>
 
 #include "pack/pack_text.h"
+#include "settings/effect_names.h"
 
 namespace {
 
@@ -24,8 +28,24 @@ bool IsWord(std::string_view s, std::string_view word) {
   throw InputError("--effects \"" + std::string(list) + "\": " + why);
 }
 
+// The effect the configuration lists under `name` (any case), or 0.
+int EffectNamed(std::string_view name) {
+  for (int e = FirstListedEffect; e <= LastListedEffect; ++e) {
+    const std::string_view listed = EffectNames[static_cast<std::size_t>(e - 1)];
+    if (listed.size() == name.size() &&
+        std::equal(listed.begin(), listed.end(), name.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) ==
+                 std::tolower(static_cast<unsigned char>(b));
+        }))
+      return e;
+  }
+  return 0;
+}
+
 int EffectNumber(std::string_view list, std::string_view text) {
   text = Trim(text);
+  if (!text.empty() && !std::isdigit(static_cast<unsigned char>(text.front())))
+    Refuse(list, "\"" + std::string(text) + "\" is not an effect number or name");
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size())
@@ -49,8 +69,11 @@ std::string ParseEffectList(std::string_view list) {
     while (true) {
       const std::size_t comma = whole.find(',', start);
       const std::string_view item = whole.substr(start, comma - start);
+      // A name first: two names hold a dash ("Clock Counter-Clockwise").
       const std::size_t dash = item.find('-');
-      if (dash == std::string_view::npos) {
+      if (const int named = EffectNamed(Trim(item))) {
+        enabled.set(static_cast<std::size_t>(named));
+      } else if (dash == std::string_view::npos) {
         enabled.set(static_cast<std::size_t>(EffectNumber(list, item)));
       } else {
         const int first = EffectNumber(list, item.substr(0, dash));
@@ -81,6 +104,19 @@ std::string FormatEffectList(std::string_view effectSet) {
     out += std::to_string(first);
     if (j - i > 1) out += '-' + std::to_string(first + static_cast<int>(j - i) - 1);
     i = j;
+  }
+  return out;
+}
+
+std::string EffectListing() {
+  std::string out;
+  for (int e = FirstListedEffect; e <= LastEffect; ++e) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%3d  ", e);
+    out += number;
+    out += e <= LastListedEffect ? EffectNames[static_cast<std::size_t>(e - 1)]
+                                 : "(no name: runs as 102; cannot be enabled)";
+    out += '\n';
   }
   return out;
 }

@@ -1,5 +1,5 @@
 // slidesaver-pack: packs a show behind a copy of the saver, lists the show of a program file,
-// or moves the show of another program file onto the saver.
+// or moves the show of another program file onto the saver; names the transitions.
 #include <QCoreApplication>
 #include <cstdio>
 #include <exception>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pack/pack_actions.h"
+#include "pack/pack_effects.h"
 #include "pack/pack_options.h"
 #include "pack/pack_output.h"
 
@@ -20,8 +21,14 @@ int main(int argc, char** argv) {
       case PackAction::Help:
         std::fputs(PackUsageText().c_str(), stdout);
         return 0;
+      case PackAction::Version:
+        std::fputs("slidesaver-pack " SLIDESAVER_VERSION "\n", stdout);
+        return 0;
+      case PackAction::ListEffects:
+        std::fputs(EffectListing().c_str(), stdout);
+        return 0;
       case PackAction::List:
-        return RunList(options.Subject);
+        return RunList(options.Subject, options.Raw);
       case PackAction::Adopt:
         InstallInterruptCleanup();
         return RunAdopt(options);

@@ -12,13 +12,14 @@ namespace {
 
 constexpr std::string_view kSynopsis =
     "usage: slidesaver-pack -o OUT [options] PICTURE_OR_VIDEO...\n"
-    "       slidesaver-pack --list FILE\n"
+    "       slidesaver-pack --list FILE [--raw]\n"
     "       slidesaver-pack --adopt FILE -o OUT [--base PROGRAM]\n";
 
 constexpr std::string_view kDescription =
     "Packs a show behind a copy of the saver program (.avi, .mpg and .mpeg files are videos,\n"
-    "anything else a picture), lists the show a program file carries, or moves the show of\n"
-    "another program file onto the saver.\n";
+    "anything else a picture: JPEG, PNG, WebP, GIF, BMP or ICO), lists the show a program file\n"
+    "carries, or moves the show of another program file onto the saver. A file whose content\n"
+    "the saver cannot play where it is given (text as a picture, a PNG named .jpg) is refused.\n";
 
 int Integer(const std::string& option, const std::string& text, int min, int max) {
   int value = 0;
@@ -120,8 +121,8 @@ constexpr PackOptionRow kOptions[] = {
      .Apply = [](Options& o, Name n, Value v) { o.Defaults.EffectSpeed = Integer(n, v, 1, 10); }},
     {.Names = "--effects",
      .Value = "LIST",
-     .Help = "transitions: numbers and ranges (1-22,69,101), all or none\n"
-             "(default all: 1 to 102)",
+     .Help = "transitions: numbers, ranges and names (\"1-22,Box In,101\"),\n"
+             "all or none (default all: 1 to 102; see --list-effects)",
      .Apply = [](Options& o, Name, Value v) { o.Texts.Effect() = ParseEffectList(v); }},
     {.Names = "--loop, --no-loop",
      .Help = "repeat the melodies (default on)",
@@ -162,6 +163,23 @@ constexpr PackOptionRow kOptions[] = {
      .Value = "BMP",
      .Help = "the 152x112 preview bitmap (default: made from the first picture)",
      .Apply = [](Options& o, Name, Value v) { o.Preview = v; }},
+    {.Names = "--auto-orient",
+     .Help = "turn JPEGs upright by their EXIF orientation (losslessly\n"
+             "when the picture's size allows)",
+     .Apply = [](Options& o, Name, Value) { o.AutoOrient = true; }},
+    {.Names = "--force",
+     .Help = "pack files even when the saver cannot play their content",
+     .Apply = [](Options& o, Name, Value) { o.Force = true; }},
+    {.Names = "--list-effects",
+     .Help = "print the transitions' numbers and names",
+     .Role = OptionRole::Action,
+     .Action = PackAction::ListEffects,
+     .Apply = [](Options&, Name, Value) {}},
+    {.Names = "--version",
+     .Help = "print the version",
+     .Role = OptionRole::Action,
+     .Action = PackAction::Version,
+     .Apply = [](Options&, Name, Value) {}},
     {.Names = "--help",
      .Alias = "-h",
      .Help = "this text",
@@ -174,6 +192,10 @@ constexpr PackOptionRow kOptions[] = {
      .Role = OptionRole::Action,
      .Action = PackAction::List,
      .Apply = [](Options& o, Name, Value v) { o.Subject = v; }},
+    {.Names = "--raw",
+     .Role = OptionRole::Action,
+     .Action = PackAction::List,
+     .Apply = [](Options& o, Name, Value) { o.Raw = true; }},
     {.Names = "--adopt",
      .Value = "FILE",
      .Role = OptionRole::Action,

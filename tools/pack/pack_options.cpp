@@ -51,8 +51,11 @@ PackOptions ParsePackArguments(const std::vector<std::string>& arguments) {
   o.Action = action.value_or(PackAction::Pack);
   switch (o.Action) {
     case PackAction::Help:
+    case PackAction::Version:
+    case PackAction::ListEffects:
       break;
     case PackAction::List:
+      if (o.Subject.empty()) throw UsageError("--raw goes with --list FILE");
       if (!o.Output.empty() || !o.Base.empty() || !settingOption.empty() || !o.Inputs.empty())
         throw UsageError("--list takes only the file to list");
       break;

@@ -13,7 +13,7 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class PackAction { Pack, List, Adopt, Help };
+enum class PackAction { Pack, List, Adopt, Help, Version, ListEffects };
 
 struct PackOptions {
   PackAction Action = PackAction::Pack;
@@ -27,6 +27,9 @@ struct PackOptions {
   ShowTexts Texts;      // already Windows-1252, the Effect text included
   // The show's default settings and colours; sizes and counts are computed when packing.
   PackageTrailer Defaults;
+  bool Force = false;       // pack files whose content the saver cannot play
+  bool AutoOrient = false;  // turn JPEGs upright by their EXIF orientation
+  bool Raw = false;         // --list: every stored field as it is
 };
 
 // The defaults of a show whose options name nothing else.

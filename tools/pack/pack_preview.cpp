@@ -15,23 +15,25 @@ namespace {
 // cannot make the reader allocate more).
 constexpr int ReadLimitMiB = 512;
 
-QImage ReadPicture(const std::string& path) {
+QImage ReadPicture(const std::string& path, bool upright) {
   QImageReader reader(QFile::decodeName(path.c_str()));
   reader.setDecideFormatFromContent(true);
+  reader.setAutoTransform(upright);
   reader.setAllocationLimit(ReadLimitMiB);
   return reader.read();
 }
 
 }  // namespace
 
-Preview MakePreview(const std::vector<std::string>& pictures, std::int32_t backColor) {
+Preview MakePreview(const std::vector<std::string>& pictures, std::int32_t backColor,
+                    bool upright) {
   const auto c = static_cast<std::uint32_t>(backColor);
   QImage preview(PreviewWidth, PreviewHeight, QImage::Format_RGB32);
   preview.fill(QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
                       static_cast<int>((c >> 16) & 0xFF)));
   Preview result;
   for (const std::string& path : pictures) {
-    const QImage picture = ReadPicture(path);
+    const QImage picture = ReadPicture(path, upright);
     if (picture.isNull()) continue;
     QPainter painter(&preview);
     painter.drawImage(0, 0,

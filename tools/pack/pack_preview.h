@@ -15,8 +15,9 @@ struct Preview {
 
 // Makes the preview from the first of `pictures` that can be read, scaled smoothly to
 // 152 x 112 without keeping its aspect; transparent parts show `backColor` (0x00BBGGRR).
-// When none can be read, the preview is filled with `backColor`.
-Preview MakePreview(const std::vector<std::string>& pictures, std::int32_t backColor);
+// When none can be read, the preview is filled with `backColor`. `upright`: a picture is
+// turned by its EXIF orientation first, as --auto-orient packs it.
+Preview MakePreview(const std::vector<std::string>& pictures, std::int32_t backColor, bool upright);
 
 // True when the bytes of the file begin like a Windows BMP.
 bool LooksLikeBmp(const std::string& path);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gfx/bitmap.h"
@@ -114,16 +115,35 @@ bool Parse(int argc, char** argv, GalleryOptions& o, std::string& error) {
   return true;
 }
 
+constexpr const char* kUsage =
+    "usage: slidesaver-gallery --size WxH --steps S -o FILE.png [--effects LIST]\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "Draws each transition at a quarter, half and three quarters of its run, from a dark old\n"
+    "picture to a bright numbered new one, into one labelled PNG sheet.\n"
+    "\n"
+    "  --size WxH       the size of each picture\n"
+    "  --steps S        the transition's step count\n"
+    "  -o FILE.png      the sheet to write\n"
+    "  --effects LIST   numbers and ranges (1-22,69), all or none (default all: 1 to 108)\n"
+    "  -h, --help       this text\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+      std::printf("%s%s", kUsage, kHelp);
+      return 0;
+    }
+  }
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication application(argc, argv);
   GalleryOptions o;
   std::string error;
   if (!Parse(argc, argv, o, error)) {
-    std::fprintf(stderr, "slidesaver-gallery: %s\nusage: slidesaver-gallery --size WxH --steps S -o FILE.png [--effects LIST]\n",
-                 error.c_str());
+    std::fprintf(stderr, "slidesaver-gallery: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
   const int label = 260, gap = 4;
