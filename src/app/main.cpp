@@ -9,6 +9,7 @@
 
 #include "app/about_window.h"
 #include "app/sswindow.h"
+#include "media/gst_media_player.h"
 #include "os/file.h"
 #include "os/foreign_parent.h"
 #include "os/linux_platform.h"
@@ -17,6 +18,9 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // The video panel gets a native window for the player to draw into; its siblings (the
+  // picture control) keep drawing through the window's own.
+  QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
   QApplication application(argc, argv);
   // The program ends when its main window closes, not when its last window does (an embedded
   // preview's host window counts as one of ours).
@@ -31,7 +35,8 @@ int main(int argc, char** argv) {
     if (const auto parent = PreviewParent(arguments)) host.Attach(static_cast<std::uint32_t>(*parent));
   }
 
-  TSSWindow window({platform, registry, arguments, ProgramFilePath(), &host});
+  TSSWindow window({platform, registry, arguments, ProgramFilePath(), &host,
+                    std::make_unique<GstMediaPlayer>()});
   platform.SetMainWindow(&window);
   TAboutWindow about(platform, &window.Package.Texts);
   window.SetAboutWindow(&about);
