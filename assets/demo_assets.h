@@ -1,6 +1,6 @@
 #pragma once
 // The generator of the demo show's sources: pictures drawn with QPainter and written through
-// each format's own encoder, a tiling background and a short melody.
+// each format's own encoder, a tiling background and two short melodies (WAV and MIDI).
 
 #include <QImage>
 #include <string>
@@ -22,3 +22,5 @@ bool WriteGif(const QImage& picture, const QImage& transparentArea, const std::s
               std::string& error);
 // A few seconds of a little tune: 16-bit PCM, mono.
 bool WriteMelody(const std::string& path, std::string& error);
+// A short tune for vibraphone and bass as a Standard MIDI File.
+bool WriteMidiMelody(const std::string& path, std::string& error);

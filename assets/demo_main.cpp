@@ -67,5 +67,6 @@ int main(int argc, char** argv) {
   if (!SaveWithQt(DrawBackgroundTile(), at("background.bmp"), "bmp", error))
     return fail("background.bmp");
   if (!WriteMelody(at("melody.wav"), error)) return fail("melody.wav");
+  if (!WriteMidiMelody(at("melody.mid"), error)) return fail("melody.mid");
   return 0;
 }
