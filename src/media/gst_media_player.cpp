@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QStringList>
 #include <QWidget>
 
 #include <cerrno>
@@ -109,6 +110,17 @@ GstElement* VideoSink(GstElement*& fit) {
   GstElement* bin = SinkFromDescription("videoscale ! videoconvert ! capsfilter name=fit ! " + sink, variable);
   fit = gst_bin_get_by_name(GST_BIN(bin), "fit");
   return bin;
+}
+
+// The device follows the file's extension: sound files open without the video half (whose X
+// sink alone takes tens of milliseconds to get ready); anything else may carry a picture.
+bool IsSoundFile(const std::string& path) {
+  const auto dot = path.find_last_of("./");
+  if (dot == std::string::npos || path[dot] != '.') return false;
+  QString extension = QString::fromStdString(path.substr(dot + 1)).toLower();
+  static const QStringList sound = {"wav", "mid", "midi", "rmi", "kar", "mp3", "mp2", "ogg", "oga",
+                                    "opus", "flac", "aif", "aiff", "au", "snd", "m4a", "aac"};
+  return sound.contains(extension);
 }
 
 // "no decoder for video/x-h265" from a missing-plugin message.
@@ -240,24 +252,30 @@ void GstMediaPlayer::Open() {
   }
   g_object_set(it.playbin, "uri", uri, nullptr);
   g_free(uri);
+  const bool soundOnly = IsSoundFile(file_);
   try {
     GstElement* audio = AudioSink();
     g_object_set(it.playbin, "audio-sink", audio, nullptr);
-    GstElement* video = VideoSink(it.fit);
-    g_object_set(it.playbin, "video-sink", video, nullptr);
+    if (!soundOnly) {
+      GstElement* video = VideoSink(it.fit);
+      g_object_set(it.playbin, "video-sink", video, nullptr);
+    }
   } catch (...) {
     Teardown();
     throw;
   }
   // No subtitles: a show's videos carry none, and looking for them costs time.
+  constexpr guint PlayVideo = 1u << 0, PlayText = 1u << 2;
   guint flags = 0;
   g_object_get(it.playbin, "flags", &flags, nullptr);
-  g_object_set(it.playbin, "flags", flags & ~guint{1u << 2}, nullptr);
+  flags &= ~PlayText;
+  if (soundOnly) flags &= ~PlayVideo;
+  g_object_set(it.playbin, "flags", flags, nullptr);
   if (GstBus* bus = gst_element_get_bus(it.playbin)) {
     gst_bus_set_sync_handler(bus, &ItemMessages::OnMessage, &it, nullptr);
     gst_object_unref(bus);
   }
-  ApplyDisplay();
+  if (!soundOnly) ApplyDisplay();
 
   GstStateChangeReturn result = gst_element_set_state(it.playbin, GST_STATE_PAUSED);
   if (result != GST_STATE_CHANGE_FAILURE)
@@ -332,7 +350,7 @@ void GstMediaPlayer::SetDisplayRect(const Rect& rect) {
 }
 
 void GstMediaPlayer::ApplyDisplay() {
-  if (!item_ || !OnX11()) return;
+  if (!item_ || item_->fit == nullptr || !OnX11()) return;
   QWidget* target = display_.data();
   if (target == nullptr) {
     if (!holder_) {
