@@ -34,6 +34,45 @@ std::string SolidBmp(QColor colour) {
   return BmpOf(image);
 }
 
+// The files that stderr warns cannot be played, in order; any other line is returned as is.
+std::vector<std::string> MediaWarnings(const std::string& err) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  const std::string prefix = "slidesaver-pack: warning: ";
+  while (start < err.size()) {
+    std::size_t end = err.find('\n', start);
+    if (end == std::string::npos) end = err.size();
+    std::string line = err.substr(start, end - start);
+    if (line.rfind(prefix, 0) == 0 && line.find("packed all the same") != std::string::npos)
+      line = line.substr(prefix.size(), line.find(": ", prefix.size()) - prefix.size());
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// A tenth of a second of silence as a WAV file.
+std::string SilentWav() {
+  const std::uint32_t samples = 4410, data = samples * 2;
+  std::string wav = "RIFF";
+  auto put = [&wav](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  put(36 + data, 4);
+  wav += "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);
+  put(1, 2);
+  put(44100, 4);
+  put(88200, 4);
+  put(2, 2);
+  put(16, 2);
+  wav += "data";
+  put(data, 4);
+  wav.append(data, '\0');
+  return wav;
+}
+
 class PackTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const std::string& bytes) {
@@ -106,7 +145,8 @@ TEST_F(PackTest, EveryOptionReachesThePackageAndEveryEntryComesBackWhole) {
                                 pictures[1].first,
                                 pictures[2].first});
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Err, "");
+  // The melodies and the video are made-up bytes: each is named in a warning, and packed.
+  EXPECT_EQ(MediaWarnings(r.Err), (std::vector<std::string>{melody1, melody2, pictures[2].first}));
 
   const std::string written = ReadWholeFile(Out());
   const ShowPackage show = ReadShow(Out());
@@ -211,7 +251,7 @@ TEST_F(PackTest, PreviewComesFromTheFirstReadablePictureElseTheFirstColour) {
 
   CommandResult r = Pack({"-o", Out(), "--colors", "102030,FFFFFF", broken, video, blue});
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Err, "");
+  EXPECT_EQ(MediaWarnings(r.Err), std::vector<std::string>{video});
   EXPECT_EQ(previewPixel(), qRgb(0, 0, 255));
 
   r = Pack({"-o", Out(), "--colors", "102030,FFFFFF", broken, video});
@@ -351,6 +391,16 @@ TEST_F(PackTest, ABaseCarryingAShowIsStrippedSoShowsNeverStack) {
   // Packing again over its own base, in place, gives the same file.
   ASSERT_EQ(Pack({"-o", Out(), "--base", Out(), "--title", "B", b}).Status, 0);
   EXPECT_EQ(ReadWholeFile(Out()), ReadWholeFile(dir.File("plain")));
+}
+
+TEST_F(PackTest, MediaNothingInstalledCanPlayIsPackedWithAWarning) {
+  const std::string good = Write("good.wav", SilentWav());
+  const std::string noise = Write("noise.mp3", PatternBytes(2000, 11));
+  const std::string picture = Write("red.bmp", SolidBmp(QColor(255, 0, 0)));
+  const CommandResult r = Pack({"-o", Out(), "--melody", good, "--melody", noise, picture});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(MediaWarnings(r.Err), std::vector<std::string>{noise});
+  EXPECT_EQ(ReadShow(Out()).Trailer.MelodyCount, 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "pack/pack_actions.h"
+#include "pack/pack_media.h"
 #include "pack/pack_output.h"
 #include "pack/pack_preview.h"
 #include "pack/pack_text.h"
@@ -59,9 +60,11 @@ int RunPack(const PackOptions& options) {
   show.Defaults = options.Defaults;
 
   std::vector<std::string> pictures;  // candidates for the preview
+  std::vector<std::string> media = options.Melodies;  // played by the saver's media player
   for (const std::string& input : options.Inputs) {
     show.Images.push_back(Payload(input));
-    if (!IsVideoExtension(show.Images.back().Extension)) pictures.push_back(input);
+    if (IsVideoExtension(show.Images.back().Extension)) media.push_back(input);
+    else pictures.push_back(input);
   }
   if (!options.Background.empty()) show.Background = Payload(options.Background);
   for (const std::string& melody : options.Melodies) show.Melodies.push_back(Payload(melody));
@@ -84,6 +87,7 @@ int RunPack(const PackOptions& options) {
   const PackageTrailer trailer = ComputeTrailer(show);
   CheckProgramSize(base.Length, trailer.PackageSize);
   // Warnings only for a show that will be written.
+  WarnAboutUnplayableMedia(media);
   if (plainPreview)
     Warn("no picture could be read for the preview; it is filled with the first colour");
   if (show.Images.empty()) Warn("the show has no pictures or videos; it will show the desktop");
