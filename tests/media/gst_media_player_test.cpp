@@ -113,6 +113,36 @@ TEST_F(GstPlayerTest, EachWayAnItemEndsGivesExactlyOneOutcome) {
       << "played again before the end";
 }
 
+TEST_F(GstPlayerTest, EveryMelodyFormatOfAShowPlaysToItsEnd) {
+  const std::string midi = ReadWholeFile(media.Midi("for-rmi.mid"));
+  std::string rmi = "RIFF";
+  const auto put32 = [&rmi](std::size_t v) {
+    for (int i = 0; i < 4; ++i) rmi.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  put32(4 + 8 + midi.size());
+  rmi += "RMIDdata";
+  put32(midi.size());
+  rmi += midi;
+  const auto encoded = [this](const char* name, const char* encoder) {
+    return media.Made(name, std::string("gst-launch-1.0 -q audiotestsrc num-buffers=10 ! ") + encoder +
+                                " ! filesink location='" + media.folder.File(name) + "'");
+  };
+  const std::string files[] = {
+      media.Wav("tone.wav", 0.2),          media.Midi("tune.mid"),
+      media.Bytes("tune.rmi", rmi),        encoded("tone.mp3", "lamemp3enc"),
+      encoded("tone.ogg", "vorbisenc ! oggmux"), encoded("tone.opus", "opusenc ! oggmux"),
+      encoded("tone.flac", "flacenc"),
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    outcomes.clear();
+    ASSERT_NO_THROW(OpenAndPlay(file));
+    EXPECT_TRUE(player.DisplayRect().IsEmpty());
+    WaitForOutcomes(1);
+    EXPECT_EQ(outcomes, std::vector<MediaOutcome>{MediaOutcome::Successful});
+  }
+}
+
 TEST_F(GstPlayerTest, TheEndOfAClosedItemNeverReachesTheNextOne) {
   const std::string first = media.Wav("first.wav", 0.2);
   const std::string second = media.Wav("second.wav", 0.6);
@@ -213,6 +243,13 @@ TEST_F(GstPlayerTest, WhatCannotBePlayedFailsToOpenNamingTheFileAndTheReason) {
   }
   WaitForOutcomes(1, 0.3);
   EXPECT_TRUE(outcomes.empty());
+}
+
+TEST_F(GstPlayerTest, TheSystemsOwnOutputPlaysOrWithNoDeviceFallsSilentAndEndsAlike) {
+  EnvOverride system{"SLIDESAVER_AUDIO_SINK", nullptr};
+  OpenAndPlay(media.Wav("tone.wav", 0.2));
+  WaitForOutcomes(1);
+  EXPECT_EQ(outcomes, std::vector<MediaOutcome>{MediaOutcome::Successful});
 }
 
 TEST_F(GstPlayerTest, ABadSinkDescriptionIsAnErrorOfTheOpen) {
