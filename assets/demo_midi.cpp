@@ -2,7 +2,6 @@
 // Standard MIDI File (format 0, one track), so that the show carries a MIDI sequence too.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "demo_assets.h"
@@ -96,15 +95,5 @@ bool WriteMidiMelody(const std::string& path, std::string& error) {
   PutBig(file, static_cast<std::uint32_t>(track.size()), 4);
   file.insert(file.end(), track.begin(), track.end());
 
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) {
-    error = "cannot create the file";
-    return false;
-  }
-  const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-  if (std::fclose(out) != 0 || !written) {
-    error = "cannot write the file";
-    return false;
-  }
-  return true;
+  return WriteBytes(path, file.data(), file.size(), error);
 }

@@ -125,6 +125,23 @@ void Pump(const std::function<bool()>& done, int ms = 10000, bool poll = true) {
 
 double Ms(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
 
+// Mean and worst of a benchmark's measured milliseconds, beside the bare playbin's floor.
+struct Spread {
+  double sum = 0, worst = 0;
+  int n = 0;
+  void Add(double ms) {
+    sum += ms;
+    worst = std::max(worst, ms);
+    ++n;
+  }
+  void Report(benchmark::State& state, const std::string& name, double floorMs) const {
+    state.counters[name + "_ms_mean"] = sum / n;
+    state.counters[name + "_ms_max"] = worst;
+    state.counters["bare_playbin_ms"] = floorMs;
+    state.counters["mean_over_bare"] = sum / n / floorMs;
+  }
+};
+
 // The window's side of the melodies: the files are copied out as the show copies them.
 class CopyingHost final : public MelodyHost {
  public:
@@ -171,20 +188,34 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// Two short melodies over and over, through the melody sequence and the player, into `sink`.
+struct LoopingMelodies {
+  explicit LoopingMelodies(const char* sink) {
+    setenv("SLIDESAVER_AUDIO_SINK", sink, 1);
+    host.Sources = {Tone("a.wav", 0.3), Tone("b.wav", 0.3)};
+    player.OnNotify = [this](MediaOutcome o) {
+      ++changes;
+      music.MPlayNotify(o);
+    };
+    music.Reset(2, {true, false, false});
+  }
+  ~LoopingMelodies() {
+    player.Close();
+    unsetenv("SLIDESAVER_AUDIO_SINK");
+  }
+  GstMediaPlayer player;
+  CopyingHost host;
+  MelodySequence music{player, host};
+  int changes = 0;
+};
+
 // --- The gap between melodies --------------------------------------------------------------------
 
 void BM_MelodyChangeGap(benchmark::State& state) {
-  setenv("SLIDESAVER_AUDIO_SINK", "benchsink", 1);
-  GstMediaPlayer player;
-  CopyingHost host;
-  host.Sources = {Tone("a.wav", 0.3), Tone("b.wav", 0.3)};
-  MelodySequence music(player, host);
-  player.OnNotify = [&music](MediaOutcome o) { music.MPlayNotify(o); };
-  music.Reset(2, {true, false, false});
+  LoopingMelodies melodies("benchsink");
   firstSampleNs = endNs = 0;
-  music.Start();
-  double worst = 0, sum = 0;
-  int n = 0;
+  melodies.music.Start();
+  Spread gaps;
   for (auto _ : state) {
     // The current melody ends; the next one's first sample follows.
     Pump([] { return endNs != 0; });
@@ -194,18 +225,12 @@ void BM_MelodyChangeGap(benchmark::State& state) {
     Pump([] { return firstSampleNs != 0; });
     const double gap = Ms(firstSampleNs - end);
     state.SetIterationTime(gap / 1e3);
-    worst = std::max(worst, gap);
-    sum += gap;
-    ++n;
+    gaps.Add(gap);
   }
-  player.Close();
+  melodies.player.Close();
   double floor = 0;
-  for (int i = 0; i < 5; ++i) floor += Ms(BarePlaybin(host.Sources[0], false)) / 5;
-  state.counters["gap_ms_mean"] = sum / n;
-  state.counters["gap_ms_max"] = worst;
-  state.counters["bare_playbin_first_sample_ms"] = floor;
-  state.counters["mean_over_bare"] = sum / n / floor;
-  unsetenv("SLIDESAVER_AUDIO_SINK");
+  for (int i = 0; i < 5; ++i) floor += Ms(BarePlaybin(melodies.host.Sources[0], false)) / 5;
+  gaps.Report(state, "gap", floor);
 }
 BENCHMARK(BM_MelodyChangeGap)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -245,8 +270,7 @@ void BM_VideoFirstFrame(benchmark::State& state) {
   panel.setStyleSheet("background: black");
   top.show();
   GstMediaPlayer player;
-  double sum = 0, worst = 0;
-  int n = 0;
+  Spread times;
   for (auto _ : state) {
     player.Close();
     panel.hide();
@@ -268,9 +292,7 @@ void BM_VideoFirstFrame(benchmark::State& state) {
     Pump([&] { return ShowsPicture(panel); });
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(seconds);
-    sum += seconds * 1e3;
-    worst = std::max(worst, seconds * 1e3);
-    ++n;
+    times.Add(seconds * 1e3);
   }
   player.Close();
   // The floor: a bare playbin drawing the same file into the same window.
@@ -293,10 +315,7 @@ void BM_VideoFirstFrame(benchmark::State& state) {
     gst_element_set_state(playbin, GST_STATE_NULL);
     gst_object_unref(playbin);
   }
-  state.counters["first_frame_ms_mean"] = sum / n;
-  state.counters["first_frame_ms_max"] = worst;
-  state.counters["bare_playbin_ms"] = floor;
-  state.counters["mean_over_bare"] = sum / n / floor;
+  times.Report(state, "first_frame", floor);
   unsetenv("SLIDESAVER_AUDIO_SINK");
 }
 BENCHMARK(BM_VideoFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -305,30 +324,18 @@ BENCHMARK(BM_VideoFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::
 
 void BM_MelodyChangesMemory(benchmark::State& state) {
   // Without waiting for the clock each melody ends as soon as it is decoded.
-  setenv("SLIDESAVER_AUDIO_SINK", "fakesink sync=false", 1);
-  GstMediaPlayer player;
-  CopyingHost host;
-  host.Sources = {Tone("a.wav", 0.3), Tone("b.wav", 0.3)};
-  MelodySequence music(player, host);
-  int changes = 0;
-  player.OnNotify = [&](MediaOutcome o) {
-    ++changes;
-    music.MPlayNotify(o);
-  };
-  music.Reset(2, {true, false, false});
-  music.Start();
-  Pump([&] { return changes >= 20; });  // warm-up: plugins loaded, caches filled
+  LoopingMelodies melodies("fakesink sync=false");
+  melodies.music.Start();
+  Pump([&] { return melodies.changes >= 20; });  // warm-up: plugins loaded, caches filled
   const long before = ResidentKb();
   for (auto _ : state) {
-    const int target = changes + 200;
-    Pump([&] { return changes >= target; }, 60000);
+    const int target = melodies.changes + 200;
+    Pump([&] { return melodies.changes >= target; }, 60000);
   }
   const long after = ResidentKb();
-  player.Close();
   state.counters["rss_start_MB"] = static_cast<double>(before) / 1024;
   state.counters["rss_growth_MB"] = static_cast<double>(after - before) / 1024;
   state.counters["growth_over_start"] = static_cast<double>(after - before) / static_cast<double>(before);
-  unsetenv("SLIDESAVER_AUDIO_SINK");
 }
 BENCHMARK(BM_MelodyChangesMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

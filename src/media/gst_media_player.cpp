@@ -217,12 +217,7 @@ void GstMediaPlayer::Close() {
 }
 
 void GstMediaPlayer::Open() {
-  TakeNotify();
-  Teardown();
-  if (pendingNotify_) {
-    pendingNotify_ = false;
-    PostOutcome(MediaOutcome::Aborted);
-  }
+  Close();  // an item left open ends first (this command's notify switch goes with it)
   displayRect_ = {};
   const GstStart& start = StartGstreamer();
   if (!start.ok) throw MediaError(file_ + ": GStreamer could not start: " + start.error);
