@@ -445,7 +445,7 @@ void TSSWindow::LoadImage(std::int32_t index) {
     ShownIndex = -1;
     return;
   }
-  bool playerTaken = false;  // a video closed the player, ending the melody
+  std::string videoFile;  // a video closed the player, ending the melody
   try {
     const PackageEntry& entry = Package.Images.at(static_cast<std::size_t>(index));
     const std::string extension = ExtensionText(entry.Extension);
@@ -457,7 +457,7 @@ void TSSWindow::LoadImage(std::int32_t index) {
       MPlay->SetNotify(false);
       MPlay->SetDisplay(nullptr);
       MPlay->Close();
-      playerTaken = true;
+      videoFile = path;
       MPlay->SetFileName(path);
       MPlay->Open();
       const Rect natural = MPlay->DisplayRect();
@@ -495,8 +495,12 @@ void TSSWindow::LoadImage(std::int32_t index) {
     FirstImage = false;
   } catch (...) {
     // A picture or video that cannot be shown is skipped; the show goes on. A video that
-    // could not start has still cut the melody short: the music moves on as after a video.
-    if (playerTaken && !VideoPlaying) MPlayNotify(MediaOutcome::Successful);
+    // could not start has still cut the melody short: its file goes, and the music moves on
+    // as after a video.
+    if (!videoFile.empty() && !VideoPlaying) {
+      DeleteTempFile(videoFile);
+      MPlayNotify(MediaOutcome::Successful);
+    }
   }
 }
 

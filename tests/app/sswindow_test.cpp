@@ -346,6 +346,7 @@ TEST_F(SSWindowMediaTest, AVideoThatCannotBeOpenedIsSkippedAndTheMusicMovesOn) {
   EXPECT_EQ(window->ShownIndex, 0) << "the picture before stays";
   EXPECT_TRUE(window->Timer.isActive());
   EXPECT_EQ(player->Log.back(), "play " + Temp("SSSND.mid"));
+  EXPECT_EQ(TempFiles(), std::vector<std::string>{"SSSND.mid"});
 }
 
 TEST_F(SSWindowTest, ADamagedShowEndsWithTheMessage) {
