@@ -186,11 +186,17 @@ struct ItemMessages {
   }
 };
 
-GstMediaPlayer::GstMediaPlayer() = default;
+GstMediaPlayer::GstMediaPlayer() {
+  // An item's streaming threads return to GLib's pool when it closes; idle there, they end
+  // within half a second instead of waiting to be reused.
+  g_thread_pool_set_max_unused_threads(0);
+}
 
 GstMediaPlayer::~GstMediaPlayer() {
   pendingNotify_ = false;
   Teardown();
+  // Idle threads that already left the item's pool end now.
+  g_thread_pool_stop_unused_threads();
 }
 
 void GstMediaPlayer::Teardown() {

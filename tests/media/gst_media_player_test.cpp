@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -261,6 +262,45 @@ TEST_F(GstPlayerTest, ABadSinkDescriptionIsAnErrorOfTheOpen) {
   } catch (const MediaError& e) {
     EXPECT_NE(std::string(e.what()).find("SLIDESAVER_AUDIO_SINK"), std::string::npos) << e.what();
   }
+}
+
+}  // namespace
+
+namespace {
+
+int ThreadCount() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// Handles events until the process runs `count` threads or the deadline passes; returns the count.
+int WaitForThreads(int count, int ms = 3000) {
+  QDeadlineTimer deadline(ms);
+  while (ThreadCount() != count && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return ThreadCount();
+}
+
+// The threads an item started end (they may idle half a second in GLib's pool first): none
+// outlives the player by more than a moment.
+TEST_F(GstPlayerTest, NoThreadOfAnItemOutlivesThePlayer) {
+  const std::string wav = media.Wav("tone.wav", 2);
+  // What earlier players left idling ends first; the count then stays put.
+  int before = -1;
+  for (QDeadlineTimer deadline(5000); !deadline.hasExpired();) {
+    const int now = ThreadCount();
+    if (now == before) break;
+    before = now;
+    WaitForThreads(-1, 800);
+  }
+  {
+    GstMediaPlayer other;
+    other.SetFileName(wav);
+    other.Open();
+    other.Play();
+    EXPECT_GT(ThreadCount(), before) << "a playing item has threads of its own";
+  }
+  EXPECT_EQ(WaitForThreads(before), before);
 }
 
 }  // namespace
