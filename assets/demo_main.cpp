@@ -30,6 +30,20 @@ void QuietAboutRuntimeFolder(QtMsgType type, const QMessageLogContext& context,
 
 }  // namespace
 
+bool WriteBytes(const std::string& path, const unsigned char* bytes, std::size_t size, std::string& error) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) {
+    error = "cannot create the file";
+    return false;
+  }
+  const bool written = std::fwrite(bytes, 1, size, out) == size;
+  if (std::fclose(out) != 0 || !written) {
+    error = "cannot write the file";
+    return false;
+  }
+  return true;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
@@ -67,5 +81,6 @@ int main(int argc, char** argv) {
   if (!SaveWithQt(DrawBackgroundTile(), at("background.bmp"), "bmp", error))
     return fail("background.bmp");
   if (!WriteMelody(at("melody.wav"), error)) return fail("melody.wav");
+  if (!WriteMidiMelody(at("melody.mid"), error)) return fail("melody.mid");
   return 0;
 }

@@ -110,15 +110,5 @@ bool WriteMelody(const std::string& path, std::string& error) {
     Put16(wav, static_cast<std::uint16_t>(sample));
   }
 
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) {
-    error = "cannot create the file";
-    return false;
-  }
-  const bool written = std::fwrite(wav.data(), 1, wav.size(), out) == wav.size();
-  if (std::fclose(out) != 0 || !written) {
-    error = "cannot write the file";
-    return false;
-  }
-  return true;
+  return WriteBytes(path, wav.data(), wav.size(), error);
 }

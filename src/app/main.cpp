@@ -12,6 +12,7 @@
 #include "app/program_info.h"
 #include "app/sswindow.h"
 #include "desktop/linux_desktop_wallpaper.h"
+#include "media/gst_media_player.h"
 #include "os/file.h"
 #include "os/foreign_parent.h"
 #include "os/linux_platform.h"
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     std::fputs(info->c_str(), stdout);
     return 0;
   }
+  // The video panel gets a native window for the player to draw into; its siblings (the
+  // picture control) keep drawing through the window's own.
+  QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
   QApplication application(argc, argv);
   // The program ends when its main window closes, not when its last window does (an embedded
   // preview's host window counts as one of ours).
@@ -39,7 +43,8 @@ int main(int argc, char** argv) {
   }
 
   LinuxDesktopWallpaper desktop;
-  TSSWindow window({platform, registry, arguments, ProgramFilePath(), &host, &desktop});
+  TSSWindow window({platform, registry, arguments, ProgramFilePath(), &host, &desktop,
+                    std::make_unique<GstMediaPlayer>()});
   platform.SetMainWindow(&window);
   TAboutWindow about(platform, &window.Package.Texts);
   window.SetAboutWindow(&about);

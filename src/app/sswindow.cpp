@@ -66,7 +66,10 @@ TSSWindow::TSSWindow(Environment environment) : env_(std::move(environment)) {
   cfgPanel_ = std::make_unique<WidgetPanel>(*CfgBox);
   ImgPT1 = SamplePicture1();
   ImgPT2 = SamplePicture2();
-  MPlay = std::make_unique<NoMediaPlayer>();
+  if (env_.mediaPlayer) MPlay = std::move(env_.mediaPlayer);
+  else MPlay = std::make_unique<NoMediaPlayer>();
+  Music = std::make_unique<MelodySequence>(*MPlay, static_cast<MelodyHost&>(*this));
+  MPlay->OnNotify = [this](MediaOutcome outcome) { MPlayNotify(outcome); };
 
   Timer.setInterval(5000);
   tmrPreviewTrans.setInterval(200);
@@ -142,7 +145,11 @@ void TSSWindow::FormCreate(QObject*) {
     Randomize();
     BackgroundSurface = Bitmap();
     if (!ReadData(false)) return;
-    // The melodies start here once the media player can play them.
+    try {
+      Music->Start();
+    } catch (const std::exception&) {
+      // A melody that cannot be copied out of the show leaves the show silent; it goes on.
+    }
     qApp->installEventFilter(this);
     filterInstalled_ = true;
     Sequence.ImageCursor = -1;
@@ -227,11 +234,15 @@ void TSSWindow::FormClose(QObject*) {
     // No private folder: nothing of ours can be in it.
   }
   ScreenSaver.reset();
+  // However the window closes (the host may close it during a video), nothing keeps playing
+  // and the player's file goes with it.
+  try {
+    StopMediaPlayer();
+  } catch (const std::exception&) {
+    // Closing goes on.
+  }
   if (!PreviewRunning) {
-    const auto& melodies = Package.Melodies;
-    if (!temp.empty() && MelodyCursor >= 0 && MelodyCursor < static_cast<std::int32_t>(melodies.size()))
-      DeleteTempFile(TempFileName(temp, MelodyPrefix,
-                                  ExtensionText(melodies[static_cast<std::size_t>(MelodyCursor)].Extension)));
+    if (!temp.empty() && Music->IsMelody(Music->MelodyCursor)) DeleteMelodyFile(Music->MelodyCursor);
     if (SaverRunning && !ExitLink.empty()) env_.platform.OpenUrl(ExitLink);
     if (!SaverRunning) {
       try {
@@ -388,7 +399,8 @@ bool TSSWindow::ReadData(bool settingsOnly) {
   ExitLink = Package.Texts.ExitLink();
   if (ok && !settingsOnly) {
     Sequence.ImageCursor = 0;
-    MelodyCursor = 0;
+    Music->Reset(static_cast<std::int32_t>(Package.Melodies.size()),
+                 {Settings.Loop, Settings.Mute, Settings.ShuffleMelody});
   }
   return ok;
 }
@@ -455,6 +467,7 @@ void TSSWindow::LoadImage(std::int32_t index) {
     ShownIndex = -1;
     return;
   }
+  std::string videoFile;  // a video closed the player, ending the melody
   try {
     const PackageEntry& entry = Package.Images.at(static_cast<std::size_t>(index));
     const std::string extension = ExtensionText(entry.Extension);
@@ -466,6 +479,7 @@ void TSSWindow::LoadImage(std::int32_t index) {
       MPlay->SetNotify(false);
       MPlay->SetDisplay(nullptr);
       MPlay->Close();
+      videoFile = path;
       MPlay->SetFileName(path);
       MPlay->Open();
       const Rect natural = MPlay->DisplayRect();
@@ -502,8 +516,37 @@ void TSSWindow::LoadImage(std::int32_t index) {
     DeleteTempFile(path);
     FirstImage = false;
   } catch (...) {
-    // A picture or video that cannot be shown is skipped; the show goes on.
+    // A picture or video that cannot be shown is skipped; the show goes on. A video that
+    // could not start has still cut the melody short: its file goes, and the music moves on
+    // as after a video.
+    if (!videoFile.empty() && !VideoPlaying) {
+      DeleteTempFile(videoFile);
+      MPlayNotify(MediaOutcome::Successful);
+    }
   }
+}
+
+std::string TSSWindow::MelodyFileName(std::int32_t index) const {
+  return TempFileName(TempFolder(), MelodyPrefix,
+                      ExtensionText(Package.Melodies.at(static_cast<std::size_t>(index)).Extension));
+}
+
+std::string TSSWindow::ExtractMelody(std::int32_t index) {
+  const PackageEntry& entry = Package.Melodies.at(static_cast<std::size_t>(index));
+  const std::string path = MelodyFileName(index);
+  ExtractEntry(env_.programPath, path, MelodyFileOffset(Package, entry), entry.Size);
+  return path;
+}
+
+void TSSWindow::DeleteMelodyFile(std::int32_t index) { DeleteTempFile(MelodyFileName(index)); }
+
+void TSSWindow::VideoEnded(const std::string& videoFile) {
+  PanelDisplay->hide();
+  DeleteTempFile(videoFile);
+  // The next picture follows at once.
+  Timer.setInterval(1);
+  Timer.start();
+  VideoPlaying = false;
 }
 
 void TSSWindow::LoadPreviewImage() {

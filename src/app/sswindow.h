@@ -20,6 +20,7 @@
 #include "saver/screen_saver.h"
 #include "settings/show_settings.h"
 #include "showdata/package.h"
+#include "slideshow/melody_sequence.h"
 #include "slideshow/sequencing.h"
 
 class CfgBoxControls;
@@ -33,7 +34,7 @@ class Registry;
 class TAboutWindow;
 class WidgetPanel;
 
-class TSSWindow : public QWidget, public SaverForm {
+class TSSWindow : public QWidget, public SaverForm, private MelodyHost {
   Q_OBJECT
 
  public:
@@ -46,6 +47,7 @@ class TSSWindow : public QWidget, public SaverForm {
     std::string programPath;              // the file the show is read from
     ForeignParent* foreignParent = nullptr;  // the preview's host window, when there is one
     DesktopWallpaper* desktop = nullptr;     // told of a new wallpaper, when there is one
+    std::unique_ptr<MediaPlayer> mediaPlayer = nullptr;  // none: videos are skipped, no melody plays
   };
 
   explicit TSSWindow(Environment environment);
@@ -90,6 +92,10 @@ class TSSWindow : public QWidget, public SaverForm {
   void LoadPreviewImage();
   void SetCurrentImageAsWallpaper();
 
+  // The melodies: the player's end notifications come to MPlayNotify.
+  void LoadMelody(std::int32_t index) { Music->LoadMelody(index); }
+  void MPlayNotify(MediaOutcome outcome) { Music->MPlayNotify(outcome); }
+
   // SaverForm.
   std::vector<FormPanel*> Panels() override;
   WindowId Handle() override;
@@ -120,7 +126,6 @@ class TSSWindow : public QWidget, public SaverForm {
   std::int32_t ShownIndex = -1;
   bool FirstImage = false;
   bool VideoPlaying = false;
-  std::int32_t MelodyCursor = 0;
   std::string ExitLink;
 
   // Effect preview state of the configuration panel.
@@ -140,6 +145,7 @@ class TSSWindow : public QWidget, public SaverForm {
   QTimer Timer;
   QTimer tmrPreviewTrans;
   std::unique_ptr<MediaPlayer> MPlay;
+  std::unique_ptr<MelodySequence> Music;  // plays through MPlay
   TAboutWindow* AboutWindow = nullptr;
 
  protected:
@@ -155,6 +161,13 @@ class TSSWindow : public QWidget, public SaverForm {
   Point ClientSize() const;
   void DeleteTempFile(const std::string& path);
   void DrawAtOnce(Bitmap& picture);
+
+  // MelodyHost.
+  std::string ExtractMelody(std::int32_t index) override;
+  void DeleteMelodyFile(std::int32_t index) override;
+  bool IsVideoPlaying() const override { return VideoPlaying; }
+  void VideoEnded(const std::string& videoFile) override;
+  std::string MelodyFileName(std::int32_t index) const;
 
   Environment env_;
   std::unique_ptr<WidgetPanel> cfgPanel_, displayPanel_;

@@ -1,6 +1,13 @@
 #pragma once
-// The media player the window plays videos (and melodies) through: one device at a time, opened
+// The media player the window plays videos and melodies through: one device at a time, opened
 // by file name, with a notification when a playback ends.
+//
+// The notify switch works as the show expects of a media control: SetNotify(false) keeps only
+// the next command (close, open, play, a change of display) from asking for a notification;
+// that command turns the switch on again. Only a play that asks for one is ever notified, and
+// each such play gets exactly one outcome: Successful at the end of the item, Aborted when the
+// item is closed first, Superseded when another play replaces it, Failure on an error of the
+// stream. Outcomes arrive on the user-interface thread, never inside the call that caused them.
 
 #include <QWidget>
 
@@ -20,40 +27,60 @@ enum class MediaOutcome { Successful, Superseded, Aborted, Failure };
 class MediaPlayer {
  public:
   virtual ~MediaPlayer() = default;
-  // Whether the next play asks for a notification at its end.
-  virtual void SetNotify(bool notify) = 0;
-  virtual bool Notify() const = 0;
+
+  void SetNotify(bool notify) { notify_ = notify; }
+  bool Notify() const { return notify_; }
+
   // Where video output goes (nullptr: nowhere).
   virtual void SetDisplay(QWidget* display) = 0;
+  // Ends whatever is open or playing; closing a closed player does nothing.
   virtual void Close() = 0;
   virtual void SetFileName(const std::string& path) = 0;
   virtual std::string FileName() const = 0;
-  // Opens the file; throws MediaError when no device can play it.
+  // Opens the file set last, ready to play; throws MediaError, naming the file and what is
+  // missing, when nothing can play it.
   virtual void Open() = 0;
-  // The video's natural size as a rectangle from (0, 0).
+  // The video's natural size as a rectangle from (0, 0); empty for sound alone.
   virtual Rect DisplayRect() const = 0;
+  // Where, within the display, the video is drawn (scaled to fill it).
   virtual void SetDisplayRect(const Rect& rect) = 0;
+  // Plays the open item from its start; throws MediaError when nothing is open.
   virtual void Play() = 0;
+
   // Receives the outcome of each playback that asked for a notification.
   std::function<void(MediaOutcome)> OnNotify;
+
+ protected:
+  // What the current command asks for; every command calls this once.
+  bool TakeNotify() {
+    const bool notify = notify_;
+    notify_ = true;
+    return notify;
+  }
+
+ private:
+  bool notify_ = true;
 };
 
 // A player with no device behind it: every file fails to open, so videos are skipped and no
 // melody plays.
 class NoMediaPlayer final : public MediaPlayer {
  public:
-  void SetNotify(bool notify) override { notify_ = notify; }
-  bool Notify() const override { return notify_; }
-  void SetDisplay(QWidget*) override {}
-  void Close() override {}
+  void SetDisplay(QWidget*) override { TakeNotify(); }
+  void Close() override { TakeNotify(); }
   void SetFileName(const std::string& path) override { file_ = path; }
   std::string FileName() const override { return file_; }
-  void Open() override { throw MediaError("no media device for " + file_); }
+  void Open() override {
+    TakeNotify();
+    throw MediaError(file_ + ": no media device");
+  }
   Rect DisplayRect() const override { return {}; }
-  void SetDisplayRect(const Rect&) override {}
-  void Play() override { throw MediaError("nothing is open"); }
+  void SetDisplayRect(const Rect&) override { TakeNotify(); }
+  void Play() override {
+    TakeNotify();
+    throw MediaError("nothing is open");
+  }
 
  private:
-  bool notify_ = true;
   std::string file_;
 };

@@ -20,6 +20,7 @@
 #include "os/temp_folder.h"
 #include "settings/show_settings.h"
 #include "support/fake_platform.h"
+#include "support/recording_player.h"
 #include "support/show_fixture.h"
 #include "trans/transition.h"
 
@@ -74,8 +75,9 @@ class SSWindowTest : public ::testing::Test {
     TransitionAbort = false;
   }
 
-  void Start(std::vector<std::string> arguments) {
-    window = std::make_unique<TSSWindow>(TSSWindow::Environment{platform, registry, arguments, program});
+  void Start(std::vector<std::string> arguments, std::unique_ptr<MediaPlayer> player = nullptr) {
+    window = std::make_unique<TSSWindow>(
+        TSSWindow::Environment{platform, registry, arguments, program, nullptr, nullptr, std::move(player)});
     window->Create();
     window->ShowMainForm();
   }
@@ -337,6 +339,93 @@ TEST_F(SSWindowTest, PngAndWebpPicturesAreFittedAndShowTheBackgroundThroughTheir
       window.reset();
     }
   }
+}
+
+// [red, a video, blue] fitted, with two melodies in order and no Loop, over a recording player.
+class SSWindowMediaTest : public SSWindowTest {
+ protected:
+  RecordingPlayer* player = nullptr;
+
+  void StartMediaShow() {
+    // The temporary folder is the test program's: start from an empty one.
+    for (const auto& entry : fs::directory_iterator(TempFolder())) fs::remove_all(entry.path());
+    ShowSource show = ThreeColourShow();
+    show.Defaults.Stretch = 2;
+    show.Defaults.Loop = 0;
+    show.Images[1] = PackagePayload::FromBytes("a video", ".AVI");
+    show.Melodies = {PackagePayload::FromBytes("melody 0", ".wav"), PackagePayload::FromBytes("melody 1", ".mid")};
+    WriteShowFile(program, BuildPackage(show));
+    auto recording = std::make_unique<RecordingPlayer>();
+    recording->Natural = {0, 0, 320, 120};
+    player = recording.get();
+    Start({"/s"}, std::move(recording));
+  }
+  std::string Temp(const char* name) { return TempFolder() + name; }
+  std::vector<std::string> TempFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(TempFolder())) files.push_back(entry.path().filename().string());
+    return files;
+  }
+};
+
+TEST_F(SSWindowMediaTest, AVideoHoldsTheShowUntilItEndsAndTheMusicMovesOn) {
+  StartMediaShow();
+  EXPECT_EQ(player->Log.back(), "play " + Temp("SSSND.wav")) << "the first melody starts with the show";
+  EXPECT_EQ(ReadWholeFile(Temp("SSSND.wav")), "melody 0");
+
+  window->TimerTimer(&window->Timer);  // the video
+  EXPECT_TRUE(window->VideoPlaying);
+  EXPECT_FALSE(window->Timer.isActive());
+  EXPECT_EQ(window->ShownIndex, -1);
+  EXPECT_EQ(player->Log.back(), "play " + Temp("SSIMG.AVI"));
+  EXPECT_TRUE(player->Pending);
+  // Fitted to the window's width, centred: 320x120 at the full width keeps its shape.
+  const QRect panel = window->PanelDisplay->geometry();
+  EXPECT_TRUE(window->PanelDisplay->isVisible());
+  EXPECT_FALSE(window->PanelDisplay->isEnabled());
+  EXPECT_EQ(panel.width(), window->frameGeometry().width());
+  EXPECT_EQ(panel.height(), panel.width() * 120 / 320);
+  EXPECT_EQ(panel.top(), (window->frameGeometry().height() - panel.height()) / 2);
+  EXPECT_EQ(player->Shown.Right, panel.width());
+  EXPECT_EQ(player->Shown.Bottom, panel.height());
+  player->DeliverQueued();  // the interrupted melody's outcome changes nothing
+  EXPECT_TRUE(window->VideoPlaying);
+
+  ASSERT_TRUE(player->Finish(MediaOutcome::Successful));
+  EXPECT_FALSE(window->VideoPlaying);
+  EXPECT_FALSE(window->PanelDisplay->isVisible());
+  EXPECT_TRUE(window->Timer.isActive());
+  EXPECT_EQ(window->Timer.interval(), 1) << "the next picture follows at once";
+  EXPECT_EQ(player->Log.back(), "play " + Temp("SSSND.mid")) << "the melody after the interrupted one";
+  EXPECT_EQ(TempFiles(), std::vector<std::string>{"SSSND.mid"}) << "the video's and the first melody's files are gone";
+
+  window->TimerTimer(&window->Timer);
+  EXPECT_EQ(window->ShownIndex, 2);
+  EXPECT_EQ(ShownPixel(5, window->height() / 2), 0xFF0000u) << "blue, after the video";
+}
+
+TEST_F(SSWindowMediaTest, EndingDuringAVideoStopsItAndLeavesNoTemporaryFile) {
+  StartMediaShow();
+  window->TimerTimer(&window->Timer);
+  ASSERT_TRUE(window->VideoPlaying);
+  window->FinishSceenSaver(true);
+  EXPECT_TRUE(Closed());
+  EXPECT_FALSE(player->IsOpen);
+  EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+  player->DeliverQueued();  // the aborted video reports to a closed window: nothing happens
+  EXPECT_FALSE(player->IsOpen);
+}
+
+TEST_F(SSWindowMediaTest, AVideoThatCannotBeOpenedIsSkippedAndTheMusicMovesOn) {
+  StartMediaShow();
+  player->FailingFiles = {Temp("SSIMG.AVI")};
+  window->TimerTimer(&window->Timer);
+  EXPECT_FALSE(window->VideoPlaying);
+  EXPECT_FALSE(window->PanelDisplay->isVisible());
+  EXPECT_EQ(window->ShownIndex, 0) << "the picture before stays";
+  EXPECT_TRUE(window->Timer.isActive());
+  EXPECT_EQ(player->Log.back(), "play " + Temp("SSSND.mid"));
+  EXPECT_EQ(TempFiles(), std::vector<std::string>{"SSSND.mid"});
 }
 
 TEST_F(SSWindowTest, ADamagedShowEndsWithTheMessage) {

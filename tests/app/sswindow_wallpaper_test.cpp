@@ -69,8 +69,6 @@ class RecordingDesktop final : public DesktopWallpaper {
 // A player whose videos play (and never end), so that a video can be on screen.
 class PlayingPlayer final : public MediaPlayer {
  public:
-  void SetNotify(bool) override {}
-  bool Notify() const override { return false; }
   void SetDisplay(QWidget*) override {}
   void Close() override {}
   void SetFileName(const std::string& path) override { file_ = path; }
@@ -106,8 +104,8 @@ class WallpaperTest : public ::testing::Test {
     for (const auto& [bytes, extension] : pictures) show.Images.push_back(PackagePayload::FromBytes(bytes, extension));
     WriteShowFile(program, BuildPackage(show));
     window.reset();
-    window = std::make_unique<TSSWindow>(TSSWindow::Environment{platform, registry, {"/s"}, program, nullptr, &desktop});
-    window->MPlay = std::make_unique<PlayingPlayer>();
+    window = std::make_unique<TSSWindow>(TSSWindow::Environment{
+        platform, registry, {"/s"}, program, nullptr, &desktop, std::make_unique<PlayingPlayer>()});
     window->Create();
     window->ShowMainForm();
   }

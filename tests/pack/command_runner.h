@@ -83,6 +83,23 @@ inline std::vector<std::string> FolderNames(const std::string& folder) {
   return names;
 }
 
+// The files that stderr warns cannot be played, in order; any other line is returned as is.
+inline std::vector<std::string> MediaWarnings(const std::string& err) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  const std::string prefix = "slidesaver-pack: warning: ";
+  while (start < err.size()) {
+    std::size_t end = err.find('\n', start);
+    if (end == std::string::npos) end = err.size();
+    std::string line = err.substr(start, end - start);
+    if (line.rfind(prefix, 0) == 0 && line.find("packed all the same") != std::string::npos)
+      line = line.substr(prefix.size(), line.find(": ", prefix.size()) - prefix.size());
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
 // A scratch folder to write the inputs into, and slidesaver-pack run over it.
 class PackFolderTest : public ::testing::Test {
  protected:

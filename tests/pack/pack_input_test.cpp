@@ -91,7 +91,7 @@ TEST_F(PackInputTest, ContentTheSaverCannotPlayIsRefusedNamingWhatItIsUnlessForc
   }
 }
 
-TEST_F(PackInputTest, WhatTheSaverCanPlayIsPackedWithoutAWord) {
+TEST_F(PackInputTest, ContentOfTheRightKindPassesTheContentCheck) {
   const std::vector<std::string> args = {
       "-o",
       Out(),
@@ -119,7 +119,12 @@ TEST_F(PackInputTest, WhatTheSaverCanPlayIsPackedWithoutAWord) {
   };
   const CommandResult r = Pack(args);
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Err, "");
+  // The content check says nothing; only the media player, which tries each melody and video,
+  // warns about the made-up bytes behind their heads.
+  std::vector<std::string> media;
+  for (const char* name : {"h.mp3", "i.wav", "j.m4a", "k.mid", "f.avi", "g.mpeg"})
+    media.push_back(dir.File(name));
+  EXPECT_EQ(MediaWarnings(r.Err), media) << r.Err;
   EXPECT_EQ(ReadShow(Out()).Images.size(), 7u);
 }
 

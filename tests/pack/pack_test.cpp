@@ -36,6 +36,28 @@ std::string SolidBmp(QColor colour) {
   return BmpOf(image);
 }
 
+// A tenth of a second of silence as a WAV file.
+std::string SilentWav() {
+  const std::uint32_t samples = 4410, data = samples * 2;
+  std::string wav = "RIFF";
+  auto put = [&wav](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  put(36 + data, 4);
+  wav += "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);
+  put(1, 2);
+  put(44100, 4);
+  put(88200, 4);
+  put(2, 2);
+  put(16, 2);
+  wav += "data";
+  put(data, 4);
+  wav.append(data, '\0');
+  return wav;
+}
+
 class PackTest : public PackFolderTest {
  protected:
   // The bytes an entry of `show` stored, copied out the way the saver copies them.
@@ -99,7 +121,8 @@ TEST_F(PackTest, EveryOptionReachesThePackageAndEveryEntryComesBackWhole) {
                                 pictures[1].first,
                                 pictures[2].first});
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Err, "");
+  // The melodies and the video are made-up bytes: each is named in a warning, and packed.
+  EXPECT_EQ(MediaWarnings(r.Err), (std::vector<std::string>{melody1, melody2, pictures[2].first}));
 
   const std::string written = ReadWholeFile(Out());
   const ShowPackage show = ReadShow(Out());
@@ -203,10 +226,13 @@ TEST_F(PackTest, PreviewComesFromTheFirstReadablePictureElseTheFirstColour) {
 
   CommandResult r = Pack({"-o", Out(), "--colors", "102030,FFFFFF", broken, video, blue});
   ASSERT_EQ(r.Status, 0) << r.Err;
-  // A bitmap the saver's decoder turns down is packed, and skipped by the show.
+  // A bitmap the saver's decoder turns down is packed, and skipped by the show; the video that
+  // nothing here can play is packed with a warning too.
   EXPECT_THAT(r.Err, StartsWith("slidesaver-pack: warning: Cannot load the picture \"" + broken));
   EXPECT_THAT(r.Err, HasSubstr("the show will skip it\n"));
-  EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+  const std::vector<std::string> warnings = MediaWarnings(r.Err);
+  ASSERT_EQ(warnings.size(), 2u) << r.Err;
+  EXPECT_EQ(warnings[1], video);
   EXPECT_EQ(previewPixel(), qRgb(0, 0, 255));
 
   r = Pack({"-o", Out(), "--colors", "102030,FFFFFF", broken, video});
@@ -392,6 +418,16 @@ TEST_F(PackTest, ABaseCarryingAShowIsStrippedSoShowsNeverStack) {
   // Packing again over its own base, in place, gives the same file.
   ASSERT_EQ(Pack({"-o", Out(), "--base", Out(), "--title", "B", b}).Status, 0);
   EXPECT_EQ(ReadWholeFile(Out()), ReadWholeFile(dir.File("plain")));
+}
+
+TEST_F(PackTest, MediaNothingInstalledCanPlayIsPackedWithAWarning) {
+  const std::string good = Write("good.wav", SilentWav());
+  const std::string noise = Write("noise.mp3", "ID3" + PatternBytes(2000, 11));  // an MP3 by its head alone
+  const std::string picture = Write("red.bmp", SolidBmp(QColor(255, 0, 0)));
+  const CommandResult r = Pack({"-o", Out(), "--melody", good, "--melody", noise, picture});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(MediaWarnings(r.Err), std::vector<std::string>{noise});
+  EXPECT_EQ(ReadShow(Out()).Trailer.MelodyCount, 2);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "pack/pack_actions.h"
 #include "pack/pack_content.h"
 #include "pack/pack_orient.h"
+#include "pack/pack_media.h"
 #include "pack/pack_output.h"
 #include "pack/pack_preview.h"
 #include "pack/pack_text.h"
@@ -115,12 +116,14 @@ int RunPack(const PackOptions& options) {
 
   CheckOutputIsNoInput(options);
   std::vector<std::string> pictures;  // candidates for the preview
+  std::vector<std::string> media = options.Melodies;  // played by the saver's media player
   for (const std::string& input : options.Inputs) {
     CheckPayloadFile(input);
     const bool video = IsVideoExtension(StoredExtension(input));
     show.Images.push_back(
         Payload(input, video ? PayloadRole::Video : PayloadRole::Picture, options));
-    if (!video) pictures.push_back(input);
+    if (video) media.push_back(input);
+    else pictures.push_back(input);
   }
   if (!options.Background.empty())
     show.Background = Payload(options.Background, PayloadRole::Background, options);
@@ -145,6 +148,7 @@ int RunPack(const PackOptions& options) {
   const PackageTrailer trailer = ComputeTrailer(show);
   CheckProgramSize(base.Length, trailer.PackageSize);
   // Warnings only for a show that will be written.
+  WarnAboutUnplayableMedia(media);
   if (plainPreview)
     Warn("no picture could be read for the preview; it is filled with the first colour");
   if (show.Images.empty()) Warn("the show has no pictures or videos; it will show the desktop");
