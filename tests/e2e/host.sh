@@ -76,8 +76,26 @@ for args in "-window-id $host" "/p $host"; do
   grep -q "no window" "$E2E_WORK/missing.log" || e2e_fail "\"$args\" said nothing: $(cat "$E2E_WORK/missing.log")"
 done
 
-# A signalled preview ends the normal way: its bitmap goes.
+# The daemon's usual command line: "-root" with the window lent in the environment; SIGINT.
 start_host
+hex_host=$(printf '0x%x' "$host")
+XSCREENSAVER_WINDOW=$hex_host e2e_spawn saver lent "$E2E_WORK/show" -root
+e2e_wait_until 10 "-root did not show in the window lent by XSCREENSAVER_WINDOW" \
+  e2e_screen_is lent FF0000 "${picture[@]}"
+kill -INT "$saver"
+e2e_wait_exit "$saver" 1 "SIGINT did not end the show"
+[[ -z $(temp_files) ]] || e2e_fail "temporary files were left after SIGINT: $(temp_files)"
+
+# The daemon's test mode: a window of its own, which input does not end either; SIGHUP.
+e2e_spawn saver own "$E2E_WORK/show" -window
+own_window() { xdotool search --name "E2E Host" >/dev/null; }
+e2e_wait_until 10 "-window opened no window of its own" own_window
+e2e_wait_until 10 "-window showed no picture" e2e_screen_is own FF0000 512,384
+xdotool key a
+e2e_stays_alive "$saver" 500 "a key ended the show in its own window"
+kill -HUP "$saver"
+e2e_wait_exit "$saver" 1 "SIGHUP did not end the show"
+
 e2e_spawn saver preview "$E2E_WORK/show" /p "$host"
 e2e_wait_until 10 "the preview never copied out its bitmap" some_temp_file
 e2e_wait_until 10 "the preview never showed" e2e_screen_is preview FF0000 "$(at 76 56)"
