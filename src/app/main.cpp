@@ -65,7 +65,12 @@ int main(int argc, char** argv) {
   }
 
   LinuxDesktopWallpaper desktop;
-  TSSWindow::Environment environment{platform, registry, arguments, ProgramFilePath(), &lender, &desktop,
+  TSSWindow::Environment environment{platform,
+                                     registry,
+                                     arguments,
+                                     ProgramFilePath(),
+                                     &lender,
+                                     &desktop,
                                      std::make_unique<GstMediaPlayer>()};
   environment.hosted = host.request.has_value();
   TSSWindow window(std::move(environment));

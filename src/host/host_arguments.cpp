@@ -13,7 +13,8 @@ std::string_view OptionName(std::string_view argument) {
 
 bool IsHostOption(std::string_view argument) {
   const std::string_view name = OptionName(argument);
-  return name == "root" || name == "window" || name == "window-id" || name.starts_with("window-id=");
+  return name == "root" || name == "window" || name == "window-id" ||
+         name.starts_with("window-id=");
 }
 
 }  // namespace
@@ -31,7 +32,8 @@ std::optional<std::uint32_t> ParseWindowId(std::string_view text) {
   return value;
 }
 
-HostArguments ParseHostArguments(const std::vector<std::string>& arguments, const char* lentWindow) {
+HostArguments ParseHostArguments(const std::vector<std::string>& arguments,
+                                 const char* lentWindow) {
   HostArguments result;
   bool hostOption = false;
   for (const auto& argument : arguments) hostOption = hostOption || IsHostOption(argument);

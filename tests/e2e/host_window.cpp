@@ -1,7 +1,8 @@
 // A stand-in for the window a screen-saver host lends to the preview or to the show: a plain
-// top-level window (400 x 300 at 20, 30, grey, or the size given as WIDTHxHEIGHT), mapped; its id is printed in decimal once it is on screen. It
-// destroys the window and ends when its standard input closes or when it gets SIGTERM or
-// SIGINT, so that a test can take the window away from the preview at a moment of its choosing.
+// top-level window (400 x 300 at 20, 30, grey, or the size given as WIDTHxHEIGHT), mapped; its id
+// is printed in decimal once it is on screen. It destroys the window and ends when its standard
+// input closes or when it gets SIGTERM or SIGINT, so that a test can take the window away from the
+// preview at a moment of its choosing.
 
 #include <poll.h>
 #include <signal.h>

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/env_override.h"
-#include "support/scratch_folder.h"
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/env_override.h"
+#include "support/scratch_folder.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/env_override.h"
-#include "support/scratch_folder.h"
 #include <sys/stat.h>
 #include <unistd.h>
+#include "support/env_override.h"
+#include "support/scratch_folder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -22,7 +22,10 @@ TEST_F(HostDescriptorTest, NamesTheProgramEscapesTheTitleAndRunsInTheLentWindow)
   ASSERT_EQ(r.Status, 0) << r.Err;
   const std::string xml = ReadWholeFile(dir.File("d.xml"));
   // The daemon finds a descriptor by the program's file name; markup in the title stays text.
-  EXPECT_THAT(xml, HasSubstr("<screensaver name=\"my show\" _label=\"Caf\u00e9 &amp; &quot;Co&quot; &lt;x&gt;\">"));
+  EXPECT_THAT(
+      xml,
+      HasSubstr(
+          "<screensaver name=\"my show\" _label=\"Caf\u00e9 &amp; &quot;Co&quot; &lt;x&gt;\">"));
   EXPECT_THAT(xml, HasSubstr("<command arg=\"-root\"/>"));
   // One line of the programs list: the label cannot hold a quote, the path holds a space.
   EXPECT_EQ(r.Out, "  \"Caf\u00e9 & 'Co' <x>\"  '" + show + "' -root \\n\\\n");

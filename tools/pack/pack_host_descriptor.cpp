@@ -18,11 +18,20 @@ std::string XmlEscaped(const std::string& text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -30,8 +39,10 @@ std::string XmlEscaped(const std::string& text) {
 
 // The daemon hands a command with anything but plain characters to the shell.
 std::string ShellWord(const std::string& text) {
-  const bool plain = !text.empty() && text.find_first_not_of(
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._+-") == std::string::npos;
+  const bool plain =
+      !text.empty() && text.find_first_not_of(
+                           "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._+-") ==
+                           std::string::npos;
   if (plain) return text;
   std::string out = "'";
   for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -61,9 +72,13 @@ int RunHostDescriptor(const PackOptions& options) {
 
   const std::string xml =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<screensaver name=\"" + XmlEscaped(name) + "\" _label=\"" + XmlEscaped(title) + "\">\n"
+      "<screensaver name=\"" +
+      XmlEscaped(name) + "\" _label=\"" + XmlEscaped(title) +
+      "\">\n"
       "  <command arg=\"-root\"/>\n"
-      "  <_description>\n" + XmlEscaped(title) + ": a slideshow packed by slidesaver-pack.\n"
+      "  <_description>\n" +
+      XmlEscaped(title) +
+      ": a slideshow packed by slidesaver-pack.\n"
       "  </_description>\n"
       "</screensaver>\n";
   const std::string output = options.Output.empty() ? name + ".xml" : options.Output;
@@ -74,10 +89,11 @@ int RunHostDescriptor(const PackOptions& options) {
     std::fprintf(stderr, "slidesaver-pack: cannot write %s\n", output.c_str());
     return 1;
   }
-  std::fprintf(stderr,
-               "slidesaver-pack: wrote %s; copy it into the daemon's descriptor folder and add this\n"
-               "line to the programs list of its settings file:\n",
-               output.c_str());
+  std::fprintf(
+      stderr,
+      "slidesaver-pack: wrote %s; copy it into the daemon's descriptor folder and add this\n"
+      "line to the programs list of its settings file:\n",
+      output.c_str());
   std::printf("  \"%s\"  %s -root \\n\\\n", label.c_str(), ShellWord(program.string()).c_str());
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
