@@ -4,6 +4,7 @@ namespace {
 
 constexpr const char* kHelp =
     "usage: SHOW /s | /p WINDOW | /c[:WINDOW] | /a WINDOW\n"
+    "       SHOW -root | -window-id WINDOW | -window\n"
     "       SHOW --help | --version\n"
     "\n"
     "A slideshow screen saver: SHOW is slidesaver with a show packed behind it by\n"
@@ -16,6 +17,10 @@ constexpr const char* kHelp =
     "  /c, none     open the configuration (seconds, order, fitting, transitions, melodies);\n"
     "               the settings are saved when it closes\n"
     "  /a WINDOW    change the screen-saver password\n"
+    "  -root        for a screen-saver daemon: run in the window XSCREENSAVER_WINDOW\n"
+    "               names (else the root window), ignoring input; signals end it\n"
+    "  -window-id WINDOW  the same in the X window WINDOW (decimal or 0x hex)\n"
+    "  -window      the same in a window of its own\n"
     "  --help       this text\n"
     "  --version    the version\n"
     "\n"

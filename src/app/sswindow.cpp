@@ -90,6 +90,8 @@ TSSWindow::TSSWindow(Environment environment) : env_(std::move(environment)) {
   ScreenSaver->OnPreviewActive = [this](TScreenSaver& s) { ScreenSaverPreviewActive(s); };
   ScreenSaver->OnMainSaverActive = [this](TScreenSaver& s) { ScreenSaverMainSaverActive(s); };
   ScreenSaver->OnConfigBoxActive = [this](TScreenSaver& s) { ScreenSaverConfigBoxActive(s); };
+  // A hosted show is none of the component's run modes: it changes nothing of the system.
+  if (env_.hosted) ScreenSaver->AutoEnable = false;
 }
 
 TSSWindow::~TSSWindow() {
@@ -113,7 +115,21 @@ void TSSWindow::WireControls() {
 
 void TSSWindow::Create() {
   ScreenSaver->Loaded();
+  if (env_.hosted) StartHostedShow();
   FormCreate(this);
+}
+
+void TSSWindow::StartHostedShow() {
+  SaverRunning = true;
+  int w = 0, h = 0;
+  if (env_.foreignParent != nullptr && env_.foreignParent->Size(w, h)) {
+    EmbedInto(0);
+    setGeometry(0, 0, w, h);
+    return;
+  }
+  // The daemon's test mode: a window of its own, as large as a usual desktop window.
+  resize(800, 600);
+  if (QScreen* s = screen()) resize(size().boundedTo(s->availableGeometry().size()));
 }
 
 // --- The component's events -----------------------------------------------------------------
@@ -157,8 +173,10 @@ void TSSWindow::FormCreate(QObject*) {
     } catch (const std::exception&) {
       // A melody that cannot be copied out of the show leaves the show silent; it goes on.
     }
-    qApp->installEventFilter(this);
-    filterInstalled_ = true;
+    if (!env_.hosted) {
+      qApp->installEventFilter(this);
+      filterInstalled_ = true;
+    }
     Sequence.ImageCursor = -1;
     ChooseNextCounter();
     if (Settings.DesktopStart) {
@@ -241,6 +259,8 @@ void TSSWindow::FormClose(QObject*) {
   try {
     temp = TempFolder();
     DeleteTempFile(temp + std::string(LeftoverDataFileName));
+    // The preview's bitmap stays on disk while the preview runs; it goes with the window.
+    if (PreviewRunning) DeleteTempFile(temp + std::string(PreviewFileName));
   } catch (const std::exception&) {
     // No private folder: nothing of ours can be in it.
   }
@@ -505,7 +525,7 @@ void TSSWindow::LoadImage(std::int32_t index) {
       MPlay->Open();
       const Rect natural = MPlay->DisplayRect();
       PanelDisplay->setEnabled(false);
-      const Point screenSize = env_.platform.ScreenSize();
+      const Point screenSize = env_.hosted ? ClientSize() : env_.platform.ScreenSize();
       const Rect panel =
           FitVideo(Settings.Stretch, screenSize.X, screenSize.Y, frameGeometry().width(),
                    frameGeometry().height(), natural.Right, natural.Bottom);
@@ -696,6 +716,7 @@ bool TSSWindow::EmbedInto(WindowId parent) {
   setEnabled(false);
   setAttribute(Qt::WA_NativeWindow);
   winId();
-  env_.foreignParent->Embed(windowHandle(), [] { QCoreApplication::exit(0); });
+  // The host took its window away: the show ends as when its window closes, clean-up included.
+  env_.foreignParent->Embed(windowHandle(), [this] { close(); });
   return true;
 }

@@ -47,8 +47,12 @@ class TSSWindow : public QWidget, public SaverForm, private MelodyHost {
     std::string programPath;                 // the file the show is read from
     ForeignParent* foreignParent = nullptr;  // the preview's host window, when there is one
     DesktopWallpaper* desktop = nullptr;     // told of a new wallpaper, when there is one
-    std::unique_ptr<MediaPlayer> mediaPlayer =
-        nullptr;  // none: videos are skipped, no melody plays
+    // None: videos are skipped and no melody plays.
+    std::unique_ptr<MediaPlayer> mediaPlayer = nullptr;
+    // The show runs for a screen-saver daemon: in the foreign parent's window at its size when
+    // there is one, else in a window of its own; the daemon owns input and locking, so the show
+    // takes no grabs, asks no password and ignores input.
+    bool hosted = false;
   };
 
   explicit TSSWindow(Environment environment);
@@ -156,6 +160,7 @@ class TSSWindow : public QWidget, public SaverForm, private MelodyHost {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void StartHostedShow();
   void BuildBackground();
   void StopMediaPlayer();
   void WireControls();

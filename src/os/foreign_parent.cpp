@@ -15,7 +15,12 @@ bool ForeignParent::Attach(std::uint64_t parent) {
   // A wrong id is not reported by X: the window would just appear on its own.
   if (!x11::WindowExists(parent)) return false;
   wrapper_.reset(QWindow::fromWinId(static_cast<WId>(parent)));
+  parent_ = parent;
   return wrapper_ != nullptr;
+}
+
+bool ForeignParent::Size(int& width, int& height) const {
+  return wrapper_ != nullptr && x11::WindowSize(parent_, width, height);
 }
 
 void ForeignParent::Embed(QWindow* window, std::function<void()> ended) {

@@ -19,6 +19,8 @@ class ForeignParent : public QAbstractNativeEventFilter {
   // to embed is created, and the object must outlive that window.
   bool Attach(std::uint64_t parent);
   bool Attached() const { return wrapper_ != nullptr; }
+  // The foreign window's size; false when nothing is attached or the window is gone.
+  bool Size(int& width, int& height) const;
   // Makes `window` (a native top-level) a child of the foreign window at (0, 0), taking no
   // input, and starts watching for its destruction, after which `ended` runs.
   void Embed(QWindow* window, std::function<void()> ended);
@@ -27,6 +29,7 @@ class ForeignParent : public QAbstractNativeEventFilter {
 
  private:
   std::unique_ptr<QWindow> wrapper_;
+  std::uint64_t parent_ = 0;
   std::uint64_t child_ = 0;
   std::function<void()> ended_;
 };

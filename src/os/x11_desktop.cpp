@@ -107,6 +107,23 @@ bool WindowExists(std::uint64_t window) {
   return reply != nullptr;
 }
 
+std::uint64_t ScreenRoot() {
+  xcb_connection_t* c = Connection();
+  return c == nullptr ? 0 : Root(c);
+}
+
+bool WindowSize(std::uint64_t window, int& width, int& height) {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr || window == 0 || window > 0xFFFFFFFFu) return false;
+  const auto cookie = xcb_get_geometry(c, static_cast<xcb_drawable_t>(window));
+  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> reply(
+      xcb_get_geometry_reply(c, cookie, nullptr), &std::free);
+  if (reply == nullptr) return false;
+  width = reply->width;
+  height = reply->height;
+  return true;
+}
+
 std::uint64_t ActiveWindow() {
   xcb_connection_t* c = Connection();
   if (c == nullptr) return 0;

@@ -14,6 +14,10 @@ bool Available();
 std::uint64_t FindTopLevel(const std::string& title);
 // Whether `window` exists on the display.
 bool WindowExists(std::uint64_t window);
+// The screen's root window; 0 without X11.
+std::uint64_t ScreenRoot();
+// The width and height of `window`; false when it does not exist.
+bool WindowSize(std::uint64_t window, int& width, int& height);
 std::uint64_t ActiveWindow();
 void Activate(std::uint64_t window);
 // Marks `window` (before it is mapped) as kept out of task bars and pagers.

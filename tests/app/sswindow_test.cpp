@@ -459,6 +459,8 @@ TEST_F(SSWindowTest, ThePreviewShowsThePreviewBitmapAndNothingElse) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
   QCoreApplication::sendEvent(window->windowHandle(), &press);
   EXPECT_FALSE(Closed()) << "the preview takes no input";
+  window->close();
+  EXPECT_FALSE(fs::exists(TempFolder() + "SSIMG.BMP")) << "the preview's bitmap outlives it";
 }
 
 TEST_F(SSWindowTest, TheConfigurationShowsTheStoredSettingsAndSavesAllNineOnClose) {

@@ -1,7 +1,8 @@
-// A stand-in for the window a screen-saver host lends to the preview: a plain top-level window
-// (400 x 300 at 20, 30, grey), mapped; its id is printed in decimal once it is on screen. It
-// destroys the window and ends when its standard input closes or when it gets SIGTERM or
-// SIGINT, so that a test can take the window away from the preview at a moment of its choosing.
+// A stand-in for the window a screen-saver host lends to the preview or to the show: a plain
+// top-level window (400 x 300 at 20, 30, grey, or the size given as WIDTHxHEIGHT), mapped; its id
+// is printed in decimal once it is on screen. It destroys the window and ends when its standard
+// input closes or when it gets SIGTERM or SIGINT, so that a test can take the window away from the
+// preview at a moment of its choosing.
 
 #include <poll.h>
 #include <signal.h>
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int Left = 20, Top = 30, Width = 400, Height = 300;
+constexpr int Left = 20, Top = 30;
 constexpr std::uint32_t Grey = 0x808080;
 
 // Waits for the server to say the window is mapped.
@@ -31,7 +32,13 @@ bool WaitForMap(xcb_connection_t* connection, xcb_window_t window) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  unsigned Width = 400, Height = 300;
+  if (argc > 1 &&
+      (std::sscanf(argv[1], "%ux%u", &Width, &Height) != 2 || Width == 0 || Height == 0)) {
+    std::fprintf(stderr, "host_window: the size is WIDTHxHEIGHT, not %s\n", argv[1]);
+    return 1;
+  }
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGTERM);
@@ -56,8 +63,9 @@ int main() {
 
   const xcb_window_t window = xcb_generate_id(connection);
   const std::uint32_t values[] = {Grey, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-  xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, Left, Top, Width,
-                    Height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+  xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, Left, Top,
+                    static_cast<std::uint16_t>(Width), static_cast<std::uint16_t>(Height), 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                     XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
   static constexpr char Title[] = "slidesaver test host";
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,

@@ -71,13 +71,14 @@ TEST(ProgramInfoTest, TheManualPagesSayEverythingHelpSays) {
     }
   }
   EXPECT_GT(options, 25);
-  for (const std::string synopsis : {"--list", "--raw", "--adopt"})
+  for (const std::string synopsis : {"--list", "--raw", "--adopt", "--host-descriptor"})
     EXPECT_THAT(pack, HasSubstr(synopsis));
 
   const std::string saver = ManPage("slidesaver.1");
   for (const std::string said :
-       {"/s", "/p", "/c", "/a", "--help", "--version", "registry.json", "XDG_CONFIG_HOME",
-        "XDG_RUNTIME_DIR", "TMPDIR", "SLIDESAVER_MODULE_DIR", "lib/slidesaver", "F1", "F2"})
+       {"/s", "/p", "/c", "/a", "-root", "-window-id", "XSCREENSAVER_WINDOW", "--help", "--version",
+        "registry.json", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TMPDIR", "SLIDESAVER_MODULE_DIR",
+        "lib/slidesaver", "F1", "F2"})
     EXPECT_THAT(saver, HasSubstr(said)) << "slidesaver(1) does not say " << said;
 }
 

@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
         return 0;
       case PackAction::List:
         return RunList(options.Subject, options.Raw);
+      case PackAction::HostDescriptor:
+        return RunHostDescriptor(options);
       case PackAction::Adopt:
         InstallInterruptCleanup();
         return RunAdopt(options);

@@ -13,7 +13,8 @@ namespace {
 constexpr std::string_view kSynopsis =
     "usage: slidesaver-pack -o OUT [options] PICTURE_OR_VIDEO...\n"
     "       slidesaver-pack --list FILE [--raw]\n"
-    "       slidesaver-pack --adopt FILE -o OUT [--base PROGRAM]\n";
+    "       slidesaver-pack --adopt FILE -o OUT [--base PROGRAM]\n"
+    "       slidesaver-pack --host-descriptor SHOW [-o OUT]\n";
 
 constexpr std::string_view kDescription =
     "Packs a show behind a copy of the saver program (.avi, .mpg and .mpeg files are videos,\n"
@@ -200,6 +201,13 @@ constexpr PackOptionRow kOptions[] = {
      .Value = "FILE",
      .Role = OptionRole::Action,
      .Action = PackAction::Adopt,
+     .Apply = [](Options& o, Name, Value v) { o.Subject = v; }},
+    {.Names = "--host-descriptor",
+     .Value = "SHOW",
+     .Help = "write the screen-saver daemon's descriptor of SHOW (NAME.xml\n"
+             "here, or -o OUT) and print the line for its programs list",
+     .Role = OptionRole::Action,
+     .Action = PackAction::HostDescriptor,
      .Apply = [](Options& o, Name, Value v) { o.Subject = v; }},
 };
 

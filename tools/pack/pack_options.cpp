@@ -64,6 +64,10 @@ PackOptions ParsePackArguments(const std::vector<std::string>& arguments) {
       if (!settingOption.empty()) throw UsageError(settingOption + " cannot be used with --adopt");
       if (!o.Inputs.empty()) throw UsageError("--adopt takes no pictures");
       break;
+    case PackAction::HostDescriptor:
+      if (!o.Base.empty() || !settingOption.empty() || !o.Inputs.empty())
+        throw UsageError("--host-descriptor takes only the show and -o OUT");
+      break;
     case PackAction::Pack:
       if (o.Output.empty()) {
         if (arguments.empty()) throw UsageError("nothing to do");

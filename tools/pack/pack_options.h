@@ -13,13 +13,13 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class PackAction { Pack, List, Adopt, Help, Version, ListEffects };
+enum class PackAction { Pack, List, Adopt, HostDescriptor, Help, Version, ListEffects };
 
 struct PackOptions {
   PackAction Action = PackAction::Pack;
   std::string Output;               // -o
   std::string Base;                 // --base; empty: the saver beside this command
-  std::string Subject;              // the FILE of --list or --adopt
+  std::string Subject;              // the FILE of --list or --adopt, the SHOW of --host-descriptor
   std::vector<std::string> Inputs;  // pictures and videos, in show order
   std::string Background;
   std::vector<std::string> Melodies;
