@@ -24,6 +24,7 @@ bool WriteGif(const QImage& picture, const QImage& transparentArea, const std::s
 // A few seconds of a little tune: 16-bit PCM, mono.
 bool WriteMelody(const std::string& path, std::string& error);
 // Writes a whole file.
-bool WriteBytes(const std::string& path, const unsigned char* bytes, std::size_t size, std::string& error);
+bool WriteBytes(const std::string& path, const unsigned char* bytes, std::size_t size,
+                std::string& error);
 // A short tune for vibraphone and bass as a Standard MIDI File.
 bool WriteMidiMelody(const std::string& path, std::string& error);

@@ -30,7 +30,8 @@ void QuietAboutRuntimeFolder(QtMsgType type, const QMessageLogContext& context,
 
 }  // namespace
 
-bool WriteBytes(const std::string& path, const unsigned char* bytes, std::size_t size, std::string& error) {
+bool WriteBytes(const std::string& path, const unsigned char* bytes, std::size_t size,
+                std::string& error) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) {
     error = "cannot create the file";

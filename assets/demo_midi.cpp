@@ -17,9 +17,9 @@ struct Note {
 };
 
 // In G major pentatonic, answering the WAV melody's phrase; ends on the tonic.
-constexpr Note Tune[] = {{67, 1}, {71, 1}, {74, 1}, {76, 2}, {74, 1}, {71, 1}, {69, 2},
-                         {67, 1}, {69, 1}, {71, 1}, {74, 1}, {76, 1}, {79, 2}, {76, 1},
-                         {74, 1}, {71, 1}, {69, 1}, {67, 4}};
+constexpr Note Tune[] = {{67, 1}, {71, 1}, {74, 1}, {76, 2}, {74, 1}, {71, 1},
+                         {69, 2}, {67, 1}, {69, 1}, {71, 1}, {74, 1}, {76, 1},
+                         {79, 2}, {76, 1}, {74, 1}, {71, 1}, {69, 1}, {67, 4}};
 constexpr int BassKeys[] = {43, 38, 40, 36, 43, 38, 43};  // one per bar of four beats
 
 struct Event {
@@ -39,24 +39,28 @@ void PutVariable(std::vector<unsigned char>& out, std::uint32_t value) {
 }
 
 void PutBig(std::vector<unsigned char>& out, std::uint32_t value, int bytes) {
-  for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xFF));
+  for (int i = bytes - 1; i >= 0; --i)
+    out.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xFF));
 }
 
-void AddNote(std::vector<Event>& events, int channel, std::uint32_t start, std::uint32_t length, int key,
-             int velocity) {
+void AddNote(std::vector<Event>& events, int channel, std::uint32_t start, std::uint32_t length,
+             int key, int velocity) {
   const auto c = static_cast<unsigned char>(channel);
-  events.push_back({start, {static_cast<unsigned char>(0x90 | c), static_cast<unsigned char>(key),
-                            static_cast<unsigned char>(velocity)}});
-  events.push_back({start + length, {static_cast<unsigned char>(0x80 | c), static_cast<unsigned char>(key), 64}});
+  events.push_back({start,
+                    {static_cast<unsigned char>(0x90 | c), static_cast<unsigned char>(key),
+                     static_cast<unsigned char>(velocity)}});
+  events.push_back({start + length,
+                    {static_cast<unsigned char>(0x80 | c), static_cast<unsigned char>(key), 64}});
 }
 
 }  // namespace
 
 bool WriteMidiMelody(const std::string& path, std::string& error) {
   std::vector<Event> events;
-  events.push_back({0, {0xFF, 0x51, 0x03, static_cast<unsigned char>(MicrosecondsPerBeat >> 16),
-                        static_cast<unsigned char>((MicrosecondsPerBeat >> 8) & 0xFF),
-                        static_cast<unsigned char>(MicrosecondsPerBeat & 0xFF)}});
+  events.push_back({0,
+                    {0xFF, 0x51, 0x03, static_cast<unsigned char>(MicrosecondsPerBeat >> 16),
+                     static_cast<unsigned char>((MicrosecondsPerBeat >> 8) & 0xFF),
+                     static_cast<unsigned char>(MicrosecondsPerBeat & 0xFF)}});
   events.push_back({0, {0xC0, 11}});  // vibraphone
   events.push_back({0, {0xC1, 32}});  // acoustic bass
   std::uint32_t tick = 0;

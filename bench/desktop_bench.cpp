@@ -36,7 +36,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Root() {
-  static const fs::path root = fs::temp_directory_path() / ("slidesaver-desktop-bench-" + std::to_string(getpid()));
+  static const fs::path root =
+      fs::temp_directory_path() / ("slidesaver-desktop-bench-" + std::to_string(getpid()));
   return root;
 }
 
@@ -58,7 +59,8 @@ const std::string& PhotoPath() {
 
 void SaveWallpaperOfJpeg(benchmark::State& state) {
   Registry registry((Root() / "registry.json").string());
-  const WallpaperSource source{PhotoPath(), 0, static_cast<std::int64_t>(fs::file_size(PhotoPath())), ".jpg"};
+  const WallpaperSource source{PhotoPath(), 0,
+                               static_cast<std::int64_t>(fs::file_size(PhotoPath())), ".jpg"};
   for (auto _ : state) SaveWallpaper(source, 1, registry);
   state.counters["bmp_MB"] = static_cast<double>(fs::file_size(WallpaperFilePath())) / 1e6;
 }
@@ -84,7 +86,8 @@ void PlainWriteOfTheBmp(benchmark::State& state) {
 
 void GSettingsNotification(benchmark::State& state) {
   const std::string file = WallpaperFilePath();
-  for (auto _ : state) ShowGSettingsWallpaper(GSettingsDesktop::Gnome, file, WallpaperStyle::Stretched);
+  for (auto _ : state)
+    ShowGSettingsWallpaper(GSettingsDesktop::Gnome, file, WallpaperStyle::Stretched);
 }
 
 void RootWindowNotification(benchmark::State& state) {
@@ -94,7 +97,8 @@ void RootWindowNotification(benchmark::State& state) {
   }
   const std::string file = WallpaperFilePath();
   for (auto _ : state)
-    if (!ShowRootWindowWallpaper(file, static_cast<WallpaperStyle>(state.range(0)))) state.SkipWithError("no X display");
+    if (!ShowRootWindowWallpaper(file, static_cast<WallpaperStyle>(state.range(0))))
+      state.SkipWithError("no X display");
 }
 
 void Argon2idCheck(benchmark::State& state) {
@@ -112,7 +116,9 @@ void PasswordDialogAppears(benchmark::State& state) {
   StorePassword(PasswordFilePath(), Secret("open sesame"));
   for (auto _ : state) {
     auto library = LoadSharedModule(module);
-    auto verify = library ? reinterpret_cast<VerifyScreenSavePwdProc>(library->Symbol(VerifyPasswordFunction)) : nullptr;
+    auto verify =
+        library ? reinterpret_cast<VerifyScreenSavePwdProc>(library->Symbol(VerifyPasswordFunction))
+                : nullptr;
     if (verify == nullptr) {
       state.SkipWithError("PASSWORD.CPL cannot be loaded");
       return;

@@ -11,8 +11,8 @@
 // played and when its end is reached, in real time (synchronised to the clock).
 
 #include <benchmark/benchmark.h>
-#include <gst/gst.h>
 #include <gst/base/gstbasesink.h>
+#include <gst/gst.h>
 #include <gst/video/videooverlay.h>
 
 #include <QApplication>
@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -31,7 +32,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "media/gst_media_player.h"
 #include "slideshow/melody_sequence.h"
@@ -44,7 +44,8 @@ using Clock = std::chrono::steady_clock;
 std::atomic<std::int64_t> firstSampleNs{0}, endNs{0}, lastSampleEndNs{0};
 
 std::int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace
@@ -72,7 +73,8 @@ static GstFlowReturn BenchSinkRender(GstBaseSink* sink, GstBuffer* buffer) {
     firstSampleNs = now;
   }
   const GstClockTime duration = GST_BUFFER_DURATION(buffer);
-  lastSampleEndNs = now + (GST_CLOCK_TIME_IS_VALID(duration) ? static_cast<std::int64_t>(duration) : 0);
+  lastSampleEndNs =
+      now + (GST_CLOCK_TIME_IS_VALID(duration) ? static_cast<std::int64_t>(duration) : 0);
   return GST_FLOW_OK;
 }
 
@@ -83,9 +85,11 @@ static gboolean BenchSinkEvent(GstBaseSink* sink, GstEvent* event) {
 
 static void bench_sink_class_init(BenchSinkClass* klass) {
   GstElementClass* element = GST_ELEMENT_CLASS(klass);
-  static GstStaticPadTemplate sinkTemplate = GST_STATIC_PAD_TEMPLATE("sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS_ANY);
+  static GstStaticPadTemplate sinkTemplate =
+      GST_STATIC_PAD_TEMPLATE("sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS_ANY);
   gst_element_class_add_static_pad_template(element, &sinkTemplate);
-  gst_element_class_set_static_metadata(element, "Bench sink", "Sink/Audio", "Notes first samples and ends", "slidesaver");
+  gst_element_class_set_static_metadata(element, "Bench sink", "Sink/Audio",
+                                        "Notes first samples and ends", "slidesaver");
   GST_BASE_SINK_CLASS(klass)->render = BenchSinkRender;
   GST_BASE_SINK_CLASS(klass)->event = BenchSinkEvent;
 }
@@ -99,18 +103,21 @@ namespace {
 
 std::string Scratch(const std::string& name) {
   const char* tmp = std::getenv("TMPDIR");
-  const fs::path dir = fs::path(tmp ? tmp : "/tmp") / ("slidesaver-media-bench-" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::path(tmp ? tmp : "/tmp") / ("slidesaver-media-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
   return (dir / name).string();
 }
 
 void Run(const std::string& command) {
-  if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+  if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
+    std::fprintf(stderr, "failed: %s\n", command.c_str());
 }
 
 std::string Tone(const std::string& name, double seconds) {
   const std::string path = Scratch(name);
-  if (!fs::exists(path)) Run("sox -n -r 44100 -c 2 -b 16 '" + path + "' synth " + std::to_string(seconds) + " sine 440");
+  if (!fs::exists(path))
+    Run("sox -n -r 44100 -c 2 -b 16 '" + path + "' synth " + std::to_string(seconds) + " sine 440");
   return path;
 }
 
@@ -120,10 +127,13 @@ void Pump(const std::function<bool()>& done, int ms = 10000, bool poll = true) {
   QDeadlineTimer deadline(ms);
   QTimer tick;
   if (poll) tick.start(2);
-  while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (!done() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-double Ms(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
+double Ms(std::int64_t ns) {
+  return static_cast<double>(ns) / 1e6;
+}
 
 // Mean and worst of a benchmark's measured milliseconds, beside the bare playbin's floor.
 struct Spread {
@@ -148,7 +158,8 @@ class CopyingHost final : public MelodyHost {
   std::vector<std::string> Sources;
   std::string Temp = Scratch("SSSND.wav");
   std::string ExtractMelody(std::int32_t index) override {
-    fs::copy_file(Sources.at(static_cast<std::size_t>(index)), Temp, fs::copy_options::overwrite_existing);
+    fs::copy_file(Sources.at(static_cast<std::size_t>(index)), Temp,
+                  fs::copy_options::overwrite_existing);
     return Temp;
   }
   void DeleteMelodyFile(std::int32_t) override { fs::remove(Temp); }
@@ -161,7 +172,8 @@ class CopyingHost final : public MelodyHost {
 std::int64_t BarePlaybin(const std::string& file, bool playOut) {
   GstElement* playbin = gst_element_factory_make("playbin", nullptr);
   gchar* uri = gst_filename_to_uri(file.c_str(), nullptr);
-  g_object_set(playbin, "uri", uri, "audio-sink", gst_element_factory_make("benchsink", nullptr), nullptr);
+  g_object_set(playbin, "uri", uri, "audio-sink", gst_element_factory_make("benchsink", nullptr),
+               nullptr);
   g_free(uri);
   firstSampleNs = 0;
   endNs = 0;
@@ -259,8 +271,10 @@ void BM_VideoFirstFrame(benchmark::State& state) {
   setenv("SLIDESAVER_AUDIO_SINK", "fakesink sync=true", 1);
   const std::string source = Scratch("bars.avi");
   if (!fs::exists(source))
-    Run("gst-launch-1.0 -q videotestsrc num-buffers=50 ! video/x-raw,width=640,height=480,framerate=25/1 ! jpegenc ! "
-        "avimux ! filesink location='" + source + "'");
+    Run("gst-launch-1.0 -q videotestsrc num-buffers=50 ! "
+        "video/x-raw,width=640,height=480,framerate=25/1 ! jpegenc ! "
+        "avimux ! filesink location='" +
+        source + "'");
   const std::string temp = Scratch("SSIMG.avi");
   QWidget top;
   top.setGeometry(0, 0, 800, 600);
@@ -304,8 +318,8 @@ void BM_VideoFirstFrame(benchmark::State& state) {
     const auto start = Clock::now();
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     gchar* uri = gst_filename_to_uri(source.c_str(), nullptr);
-    g_object_set(playbin, "uri", uri, "video-sink", gst_element_factory_make("ximagesink", nullptr), "audio-sink",
-                 gst_element_factory_make("fakesink", nullptr), nullptr);
+    g_object_set(playbin, "uri", uri, "video-sink", gst_element_factory_make("ximagesink", nullptr),
+                 "audio-sink", gst_element_factory_make("fakesink", nullptr), nullptr);
     g_free(uri);
     panel.show();
     gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(playbin), panel.winId());
@@ -335,7 +349,8 @@ void BM_MelodyChangesMemory(benchmark::State& state) {
   const long after = ResidentKb();
   state.counters["rss_start_MB"] = static_cast<double>(before) / 1024;
   state.counters["rss_growth_MB"] = static_cast<double>(after - before) / 1024;
-  state.counters["growth_over_start"] = static_cast<double>(after - before) / static_cast<double>(before);
+  state.counters["growth_over_start"] =
+      static_cast<double>(after - before) / static_cast<double>(before);
 }
 BENCHMARK(BM_MelodyChangesMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -363,12 +378,14 @@ void BM_WavMelodyCpu(benchmark::State& state) {
     const auto start2 = Clock::now();
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     gchar* uri = gst_filename_to_uri(wav.c_str(), nullptr);
-    g_object_set(playbin, "uri", uri, "audio-sink", gst_element_factory_make("benchsink", nullptr), nullptr);
+    g_object_set(playbin, "uri", uri, "audio-sink", gst_element_factory_make("benchsink", nullptr),
+                 nullptr);
     g_free(uri);
     endNs = 0;
     gst_element_set_state(playbin, GST_STATE_PLAYING);
     GstBus* bus = gst_element_get_bus(playbin);
-    GstMessage* m = gst_bus_timed_pop_filtered(bus, 10 * GST_SECOND, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    GstMessage* m = gst_bus_timed_pop_filtered(
+        bus, 10 * GST_SECOND, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
     if (m != nullptr) gst_message_unref(m);
     gst_object_unref(bus);
     gst_element_set_state(playbin, GST_STATE_NULL);

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "bench_timing.h"
-#include "pack/package_writer.h"
 #include "os/file.h"
+#include "pack/package_writer.h"
 #include "showdata/extract_entry.h"
 #include "showdata/show_reader.h"
 
@@ -22,7 +22,8 @@ namespace {
 
 std::string ScratchPath(const char* name) {
   const char* tmp = std::getenv("TMPDIR");
-  return std::string(tmp ? tmp : "/tmp") + "/slidesaver-bench-" + std::to_string(getpid()) + "-" + name;
+  return std::string(tmp ? tmp : "/tmp") + "/slidesaver-bench-" + std::to_string(getpid()) + "-" +
+         name;
 }
 
 // A show of one picture of `payload` bytes; the payload is a hole in the file, so a 1 GiB show
@@ -107,7 +108,10 @@ void BM_ExtractEntryAgainstPlainCopy(benchmark::State& state) {
   std::filesystem::remove(source);
   std::filesystem::remove(target);
 }
-BENCHMARK(BM_ExtractEntryAgainstPlainCopy)->Arg(8 << 20)->Arg(128 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractEntryAgainstPlainCopy)
+    ->Arg(8 << 20)
+    ->Arg(128 << 20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

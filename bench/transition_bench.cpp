@@ -10,10 +10,10 @@
 #include "base/random.h"
 #include "bench_timing.h"
 #include "gfx/bitmap.h"
-#include "trace/trace_canvas.h"
 #include "slideshow/gradient.h"
-#include "trace/effect_trace.h"
 #include "trace/canvas_target.h"
+#include "trace/effect_trace.h"
+#include "trace/trace_canvas.h"
 #include "trans/transition.h"
 
 namespace {

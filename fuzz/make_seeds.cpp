@@ -129,10 +129,14 @@ int main(int argc, char** argv) {
   root = argv[1];
   fs::create_directories(root);
 
-  const std::string program = std::string("\x7f" "ELF", 4) + std::string(60, '\x02');
-  for (const auto& [name, show] : {std::pair{"empty", Show(0, false)},
-                                   std::pair{"one", Show(1, false)},
-                                   std::pair{"full", Show(3, true)}}) {
+  const std::string program = std::string(
+                                  "\x7f"
+                                  "ELF",
+                                  4) +
+                              std::string(60, '\x02');
+  for (const auto& [name, show] :
+       {std::pair{"empty", Show(0, false)}, std::pair{"one", Show(1, false)},
+        std::pair{"full", Show(3, true)}}) {
     const std::string package = BuildPackage(show);
     Seed("package_reader", name, package);
     Seed("pack", name, program + package);

@@ -20,7 +20,11 @@
 
 namespace {
 
-const std::string kProgramBytes = std::string("\x7f" "ELF", 4) + std::string(60, '\x02');
+const std::string kProgramBytes = std::string(
+                                      "\x7f"
+                                      "ELF",
+                                      4) +
+                                  std::string(60, '\x02');
 
 bool SameTrailer(const PackageTrailer& a, const PackageTrailer& b) {
   // FileSizeSlot follows the file's size, which differs with the base program.

@@ -13,7 +13,11 @@
 namespace {
 
 // Stands for the program's own bytes in front of the package.
-const std::string kProgramBytes = std::string("\x7f" "ELF", 4) + std::string(60, '\x01');
+const std::string kProgramBytes = std::string(
+                                      "\x7f"
+                                      "ELF",
+                                      4) +
+                                  std::string(60, '\x01');
 
 void ExtractAll(const std::string& program, const ShowPackage& package) {
   const std::string out = FuzzFolder() + "entry";

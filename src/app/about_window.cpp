@@ -7,8 +7,8 @@
 #include <QShowEvent>
 
 #include "app/window_designs.h"
-#include "os/platform.h"
 #include "base/text_encoding.h"
+#include "os/platform.h"
 #include "showdata/package.h"
 #include "ui_aboutwindow.h"
 

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   // The preview's host window is wrapped before our window exists and released after it.
   ForeignParent host;
   if (RunModeFor(RunModeLetter(arguments)) == RunMode::Preview) {
-    if (const auto parent = PreviewParent(arguments)) host.Attach(static_cast<std::uint32_t>(*parent));
+    if (const auto parent = PreviewParent(arguments))
+      host.Attach(static_cast<std::uint32_t>(*parent));
   }
 
   LinuxDesktopWallpaper desktop;

@@ -16,26 +16,26 @@
 
 #include "app/about_window.h"
 #include "app/config_controls.h"
+#include "app/picture_box.h"
+#include "app/picture_box_target.h"
 #include "app/sample_pictures.h"
 #include "app/widget_panel.h"
 #include "app/window_designs.h"
-#include "os/file.h"
-#include "os/foreign_parent.h"
-#include "app/picture_box.h"
-#include "gfx/picture_draw.h"
+#include "base/random.h"
+#include "base/text_encoding.h"
 #include "codec/picture_loader.h"
 #include "desktop/desktop_wallpaper.h"
 #include "desktop/wallpaper_file.h"
+#include "gfx/picture_draw.h"
+#include "os/file.h"
+#include "os/foreign_parent.h"
 #include "os/platform.h"
-#include "base/random.h"
 #include "os/registry.h"
 #include "os/temp_folder.h"
-#include "base/text_encoding.h"
 #include "showdata/extract_entry.h"
 #include "showdata/show_reader.h"
 #include "slideshow/fitting.h"
 #include "slideshow/gradient.h"
-#include "app/picture_box_target.h"
 #include "trans/transition.h"
 
 namespace {
@@ -47,7 +47,9 @@ QColor ToQColor(std::int32_t color) {
 }
 
 // The slide timer's interval: the seconds a picture stays, kept within what the panel allows.
-int SlideInterval(std::int32_t seconds) { return std::clamp(seconds, 1, 60) * 1000; }
+int SlideInterval(std::int32_t seconds) {
+  return std::clamp(seconds, 1, 60) * 1000;
+}
 
 }  // namespace
 
@@ -66,15 +68,18 @@ TSSWindow::TSSWindow(Environment environment) : env_(std::move(environment)) {
   cfgPanel_ = std::make_unique<WidgetPanel>(*CfgBox);
   ImgPT1 = SamplePicture1();
   ImgPT2 = SamplePicture2();
-  if (env_.mediaPlayer) MPlay = std::move(env_.mediaPlayer);
-  else MPlay = std::make_unique<NoMediaPlayer>();
+  if (env_.mediaPlayer)
+    MPlay = std::move(env_.mediaPlayer);
+  else
+    MPlay = std::make_unique<NoMediaPlayer>();
   Music = std::make_unique<MelodySequence>(*MPlay, static_cast<MelodyHost&>(*this));
   MPlay->OnNotify = [this](MediaOutcome outcome) { MPlayNotify(outcome); };
 
   Timer.setInterval(5000);
   tmrPreviewTrans.setInterval(200);
   connect(&Timer, &QTimer::timeout, this, [this] { TimerTimer(&Timer); });
-  connect(&tmrPreviewTrans, &QTimer::timeout, this, [this] { tmrPreviewTransTimer(&tmrPreviewTrans); });
+  connect(&tmrPreviewTrans, &QTimer::timeout, this,
+          [this] { tmrPreviewTransTimer(&tmrPreviewTrans); });
   WireControls();
   setMouseTracking(true);
   Image->setMouseTracking(true);
@@ -113,7 +118,9 @@ void TSSWindow::Create() {
 
 // --- The component's events -----------------------------------------------------------------
 
-void TSSWindow::ScreenSaverMainSaverActive(TScreenSaver&) { SaverRunning = true; }
+void TSSWindow::ScreenSaverMainSaverActive(TScreenSaver&) {
+  SaverRunning = true;
+}
 
 void TSSWindow::ScreenSaverPreviewActive(TScreenSaver& sender) {
   PreviewRunning = true;
@@ -212,14 +219,18 @@ void TSSWindow::closeEvent(QCloseEvent* event) {
   env_.platform.Terminate();
 }
 
-void TSSWindow::FormShow(QObject*) { StartCursorPos = env_.platform.CursorPos(); }
+void TSSWindow::FormShow(QObject*) {
+  StartCursorPos = env_.platform.CursorPos();
+}
 
 void TSSWindow::FormHide(QObject*) {
   if (filterInstalled_) qApp->removeEventFilter(this);
   filterInstalled_ = false;
 }
 
-void TSSWindow::DeleteTempFile(const std::string& path) { std::remove(path.c_str()); }
+void TSSWindow::DeleteTempFile(const std::string& path) {
+  std::remove(path.c_str());
+}
 
 void TSSWindow::FormClose(QObject*) {
   TransitionAbort = true;
@@ -242,7 +253,8 @@ void TSSWindow::FormClose(QObject*) {
     // Closing goes on.
   }
   if (!PreviewRunning) {
-    if (!temp.empty() && Music->IsMelody(Music->MelodyCursor)) DeleteMelodyFile(Music->MelodyCursor);
+    if (!temp.empty() && Music->IsMelody(Music->MelodyCursor))
+      DeleteMelodyFile(Music->MelodyCursor);
     if (SaverRunning && !ExitLink.empty()) env_.platform.OpenUrl(ExitLink);
     if (!SaverRunning) {
       try {
@@ -270,10 +282,13 @@ bool TSSWindow::eventFilter(QObject* watched, QEvent* event) {
 void TSSWindow::DeactivateScrSaver(QObject* receiver, QEvent* event) {
   // A key typed into the password dialog is the dialog's: its release, which may come after the
   // dialog closed (Escape), does not ask for the password again.
-  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && receiver->isWindowType()) {
+  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+      receiver->isWindowType()) {
     const int typed = static_cast<QKeyEvent*>(event)->key();
-    if (InputSuspended && event->type() == QEvent::KeyPress) dialogKeys_.insert(typed);
-    else if (event->type() == QEvent::KeyRelease && dialogKeys_.erase(typed) > 0 && !InputSuspended) return;
+    if (InputSuspended && event->type() == QEvent::KeyPress)
+      dialogKeys_.insert(typed);
+    else if (event->type() == QEvent::KeyRelease && dialogKeys_.erase(typed) > 0 && !InputSuspended)
+      return;
   }
   // Once the window closes, its own hiding (which deactivates it) asks for nothing more.
   if (InputSuspended || closed_) return;
@@ -424,7 +439,8 @@ void TSSWindow::BuildBackground() {
                  static_cast<Color>(t.BackColor2), {0, 0, size.X, size.Y});
     return;
   }
-  const std::string path = TempFileName(TempFolder(), BackgroundPrefix, ExtensionText(t.BackgroundExt));
+  const std::string path =
+      TempFileName(TempFolder(), BackgroundPrefix, ExtensionText(t.BackgroundExt));
   Picture tile;
   try {
     ExtractEntry(env_.programPath, path, BackgroundFileOffset(Package), t.BackgroundSize);
@@ -437,7 +453,8 @@ void TSSWindow::BuildBackground() {
   const int pw = tile.Width(), ph = tile.Height();
   if (pw <= 0 || ph <= 0) return;  // nothing to tile with: the window's colour stays
   for (std::int32_t y = 0; y < size.Y; y += ph)
-    for (std::int32_t x = 0; x < size.X; x += pw) DrawPicture(surface, {x, y, x + pw, y + ph}, tile.Image, tile.HasTransparency);
+    for (std::int32_t x = 0; x < size.X; x += pw)
+      DrawPicture(surface, {x, y, x + pw, y + ph}, tile.Image, tile.HasTransparency);
 }
 
 void TSSWindow::ChooseNextCounter() {
@@ -446,15 +463,19 @@ void TSSWindow::ChooseNextCounter() {
 
 void TSSWindow::TimerTimer(QObject*) {
   Timer.stop();
-  if (PreviewRunning) LoadPreviewImage();
-  else LoadImage(Sequence.ImageCursor);
+  if (PreviewRunning)
+    LoadPreviewImage();
+  else
+    LoadImage(Sequence.ImageCursor);
   ChooseNextCounter();
   Timer.setInterval(SlideInterval(Settings.Seconds));
   // A window closed during the tick (the user ended the show) starts nothing more.
   if (Package.Trailer.ImageCount > 1 && !PreviewRunning && !VideoPlaying && !closed_) Timer.start();
 }
 
-void TSSWindow::DrawAtOnce(Bitmap& picture) { Image->Canvas().Draw(0, 0, picture.Canvas()); }
+void TSSWindow::DrawAtOnce(Bitmap& picture) {
+  Image->Canvas().Draw(0, 0, picture.Canvas());
+}
 
 void TSSWindow::LoadImage(std::int32_t index) {
   const Point size = ClientSize();
@@ -485,8 +506,9 @@ void TSSWindow::LoadImage(std::int32_t index) {
       const Rect natural = MPlay->DisplayRect();
       PanelDisplay->setEnabled(false);
       const Point screenSize = env_.platform.ScreenSize();
-      const Rect panel = FitVideo(Settings.Stretch, screenSize.X, screenSize.Y, frameGeometry().width(),
-                                  frameGeometry().height(), natural.Right, natural.Bottom);
+      const Rect panel =
+          FitVideo(Settings.Stretch, screenSize.X, screenSize.Y, frameGeometry().width(),
+                   frameGeometry().height(), natural.Right, natural.Bottom);
       PanelDisplay->setGeometry(panel.Left, panel.Top, static_cast<int>(panel.Width()),
                                 static_cast<int>(panel.Height()));
       MPlay->SetDisplay(PanelDisplay);
@@ -502,7 +524,8 @@ void TSSWindow::LoadImage(std::int32_t index) {
     }
 
     const Picture picture = LoadPicture(path);
-    DrawPicture(work.Surface(), FitPicture(Settings.Stretch, size.X, size.Y, picture.Width(), picture.Height()),
+    DrawPicture(work.Surface(),
+                FitPicture(Settings.Stretch, size.X, size.Y, picture.Width(), picture.Height()),
                 picture.Image, picture.HasTransparency);
     ShownIndex = index;
     if (FirstImage) {
@@ -527,8 +550,9 @@ void TSSWindow::LoadImage(std::int32_t index) {
 }
 
 std::string TSSWindow::MelodyFileName(std::int32_t index) const {
-  return TempFileName(TempFolder(), MelodyPrefix,
-                      ExtensionText(Package.Melodies.at(static_cast<std::size_t>(index)).Extension));
+  return TempFileName(
+      TempFolder(), MelodyPrefix,
+      ExtensionText(Package.Melodies.at(static_cast<std::size_t>(index)).Extension));
 }
 
 std::string TSSWindow::ExtractMelody(std::int32_t index) {
@@ -538,7 +562,9 @@ std::string TSSWindow::ExtractMelody(std::int32_t index) {
   return path;
 }
 
-void TSSWindow::DeleteMelodyFile(std::int32_t index) { DeleteTempFile(MelodyFileName(index)); }
+void TSSWindow::DeleteMelodyFile(std::int32_t index) {
+  DeleteTempFile(MelodyFileName(index));
+}
 
 void TSSWindow::VideoEnded(const std::string& videoFile) {
   PanelDisplay->hide();
@@ -584,15 +610,23 @@ void TSSWindow::btnAboutClick(QObject*) {
   if (AboutWindow != nullptr) AboutWindow->exec();
 }
 
-void TSSWindow::btnWebsiteClick(QObject*) { env_.platform.OpenUrl(Package.Texts.WebsiteLink()); }
+void TSSWindow::btnWebsiteClick(QObject*) {
+  env_.platform.OpenUrl(Package.Texts.WebsiteLink());
+}
 
-void TSSWindow::btnCloseClick(QObject*) { close(); }
+void TSSWindow::btnCloseClick(QObject*) {
+  close();
+}
 
 // --- The form as the screen-saver component sees it ------------------------------------------
 
-std::vector<FormPanel*> TSSWindow::Panels() { return {displayPanel_.get(), cfgPanel_.get()}; }
+std::vector<FormPanel*> TSSWindow::Panels() {
+  return {displayPanel_.get(), cfgPanel_.get()};
+}
 
-WindowId TSSWindow::Handle() { return winId(); }
+WindowId TSSWindow::Handle() {
+  return winId();
+}
 
 void TSSWindow::SetWindowState(WindowState state) {
   state_ = state;
@@ -607,12 +641,15 @@ void TSSWindow::SetBorderStyle(FormBorderStyle style) {
   if (style == FormBorderStyle::None) {
     setWindowFlag(Qt::FramelessWindowHint, true);
   } else {
-    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
   }
 }
 
-void TSSWindow::SetStayOnTop() { setWindowFlag(Qt::WindowStaysOnTopHint, true); }
+void TSSWindow::SetStayOnTop() {
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
 
 void TSSWindow::SetPlacement(FormPlacement placement) {
   if (placement != FormPlacement::ScreenCenter) return;
@@ -622,19 +659,27 @@ void TSSWindow::SetPlacement(FormPlacement placement) {
   }
 }
 
-void TSSWindow::SetLeft(std::int32_t left) { move(left, y()); }
+void TSSWindow::SetLeft(std::int32_t left) {
+  move(left, y());
+}
 
 void TSSWindow::SetBounds(std::int32_t left, std::int32_t top, std::int32_t w, std::int32_t h) {
   setGeometry(left, top, w, h);
 }
 
-void TSSWindow::SetSize(std::int32_t w, std::int32_t h) { resize(w, h); }
+void TSSWindow::SetSize(std::int32_t w, std::int32_t h) {
+  resize(w, h);
+}
 
-void TSSWindow::SetClientSize(std::int32_t w, std::int32_t h) { setFixedSize(w, h); }
+void TSSWindow::SetClientSize(std::int32_t w, std::int32_t h) {
+  setFixedSize(w, h);
+}
 
 void TSSWindow::ScaleBy(std::int32_t m, std::int32_t d) {
   if (d <= 0 || m <= 0) return;
-  const auto scale = [m, d](int v) { return static_cast<int>(static_cast<std::int64_t>(v) * m / d); };
+  const auto scale = [m, d](int v) {
+    return static_cast<int>(static_cast<std::int64_t>(v) * m / d);
+  };
   for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (child == Image) continue;  // laid out to fill the window
     const QRect g = child->geometry();

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/rect.h"
 #include "gfx/bitmap.h"
 #include "media/media_player.h"
-#include "base/rect.h"
 #include "saver/saver_form.h"
 #include "saver/screen_saver.h"
 #include "settings/show_settings.h"
@@ -44,10 +44,11 @@ class TSSWindow : public QWidget, public SaverForm, private MelodyHost {
     Platform& platform;
     Registry& registry;
     std::vector<std::string> arguments;
-    std::string programPath;              // the file the show is read from
+    std::string programPath;                 // the file the show is read from
     ForeignParent* foreignParent = nullptr;  // the preview's host window, when there is one
     DesktopWallpaper* desktop = nullptr;     // told of a new wallpaper, when there is one
-    std::unique_ptr<MediaPlayer> mediaPlayer = nullptr;  // none: videos are skipped, no melody plays
+    std::unique_ptr<MediaPlayer> mediaPlayer =
+        nullptr;  // none: videos are skipped, no melody plays
   };
 
   explicit TSSWindow(Environment environment);

@@ -19,10 +19,15 @@ std::uint32_t SeedFromTimeOfDay(int hours, int minutes, int seconds, int millise
 void Randomize() {
   using namespace std::chrono;
   const auto now = system_clock::now().time_since_epoch();
-  const auto msOfDay = static_cast<int>(duration_cast<milliseconds>(now).count() % (24LL * 60 * 60 * 1000));
+  const auto msOfDay =
+      static_cast<int>(duration_cast<milliseconds>(now).count() % (24LL * 60 * 60 * 1000));
   seed = SeedFromTimeOfDay(msOfDay / 3600000, msOfDay / 60000 % 60, msOfDay / 1000 % 60,
                            msOfDay % 1000);
 }
 
-std::uint32_t RandSeed() { return seed; }
-void SetRandSeed(std::uint32_t value) { seed = value; }
+std::uint32_t RandSeed() {
+  return seed;
+}
+void SetRandSeed(std::uint32_t value) {
+  seed = value;
+}

@@ -64,4 +64,3 @@ Picture DecodeWithQt(const std::string& path, const char* format, std::string_vi
   picture.Image = std::move(image);
   return picture;
 }
-

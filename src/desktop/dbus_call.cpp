@@ -9,7 +9,8 @@ namespace {
 constexpr int CallTimeoutMs = 2000;
 }  // namespace
 
-std::optional<QDBusMessage> CallDesktopService(const QDBusConnection& bus, const QDBusMessage& call) {
+std::optional<QDBusMessage> CallDesktopService(const QDBusConnection& bus,
+                                               const QDBusMessage& call) {
   if (!bus.isConnected()) return std::nullopt;
   QDBusConnection connection = bus;
   const QDBusMessage reply = connection.call(call, QDBus::Block, CallTimeoutMs);

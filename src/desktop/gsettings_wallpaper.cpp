@@ -44,7 +44,8 @@ void Write(GSettings* settings, GSettingsSchema* schema, const char* key, const 
 
 }  // namespace
 
-bool ShowGSettingsWallpaper(GSettingsDesktop desktop, const std::string& file, WallpaperStyle style) {
+bool ShowGSettingsWallpaper(GSettingsDesktop desktop, const std::string& file,
+                            WallpaperStyle style) {
   const BackgroundSchema row = SchemaOf(desktop);
   GSettingsSchemaSource* source = g_settings_schema_source_get_default();
   if (source == nullptr) return false;
@@ -52,9 +53,11 @@ bool ShowGSettingsWallpaper(GSettingsDesktop desktop, const std::string& file, W
       g_settings_schema_source_lookup(source, row.Schema, TRUE));
   if (!schema) return false;
 
-  std::unique_ptr<gchar, decltype(&g_free)> uri(g_filename_to_uri(file.c_str(), nullptr, nullptr), &g_free);
+  std::unique_ptr<gchar, decltype(&g_free)> uri(g_filename_to_uri(file.c_str(), nullptr, nullptr),
+                                                &g_free);
   if (!uri) throw std::runtime_error("the wallpaper's name is not an absolute file name: " + file);
-  std::unique_ptr<GSettings, GObjectUnref> settings(g_settings_new_full(schema.get(), nullptr, nullptr));
+  std::unique_ptr<GSettings, GObjectUnref> settings(
+      g_settings_new_full(schema.get(), nullptr, nullptr));
   // One change: the desktop never shows the new picture with the old placement.
   g_settings_delay(settings.get());
   try {

@@ -12,4 +12,5 @@ enum class GSettingsDesktop { Gnome, Cinnamon, Mate };
 // too where the schema has one) and "stretched" or "centered" in one change, and waits until
 // the backend has it. False when the desktop's schema is not installed; throws
 // std::runtime_error when a key cannot be written.
-bool ShowGSettingsWallpaper(GSettingsDesktop desktop, const std::string& file, WallpaperStyle style);
+bool ShowGSettingsWallpaper(GSettingsDesktop desktop, const std::string& file,
+                            WallpaperStyle style);

@@ -24,10 +24,10 @@ struct DesktopName {
 };
 
 constexpr DesktopName KnownDesktops[] = {
-    {"gnome", DesktopKind::Gnome},       {"unity", DesktopKind::Gnome},
-    {"budgie", DesktopKind::Gnome},      {"pantheon", DesktopKind::Gnome},
+    {"gnome", DesktopKind::Gnome},         {"unity", DesktopKind::Gnome},
+    {"budgie", DesktopKind::Gnome},        {"pantheon", DesktopKind::Gnome},
     {"x-cinnamon", DesktopKind::Cinnamon}, {"cinnamon", DesktopKind::Cinnamon},
-    {"mate", DesktopKind::Mate},         {"kde", DesktopKind::Plasma},
+    {"mate", DesktopKind::Mate},           {"kde", DesktopKind::Plasma},
     {"xfce", DesktopKind::Xfce},
 };
 
@@ -39,19 +39,26 @@ std::string Lower(std::string_view text) {
 
 std::vector<std::string> MonitorNames() {
   std::vector<std::string> names;
-  for (const QScreen* screen : QGuiApplication::screens()) names.push_back(screen->name().toStdString());
+  for (const QScreen* screen : QGuiApplication::screens())
+    names.push_back(screen->name().toStdString());
   return names;
 }
 
 // The desktop's own service: false when it is not there.
 bool ShowOnDesktop(DesktopKind kind, const std::string& file, WallpaperStyle style) {
   switch (kind) {
-    case DesktopKind::Gnome: return ShowGSettingsWallpaper(GSettingsDesktop::Gnome, file, style);
-    case DesktopKind::Cinnamon: return ShowGSettingsWallpaper(GSettingsDesktop::Cinnamon, file, style);
-    case DesktopKind::Mate: return ShowGSettingsWallpaper(GSettingsDesktop::Mate, file, style);
-    case DesktopKind::Plasma: return ShowPlasmaWallpaper(QDBusConnection::sessionBus(), file, style);
-    case DesktopKind::Xfce: return ShowXfceWallpaper(QDBusConnection::sessionBus(), file, style, MonitorNames());
-    case DesktopKind::Other: return false;
+    case DesktopKind::Gnome:
+      return ShowGSettingsWallpaper(GSettingsDesktop::Gnome, file, style);
+    case DesktopKind::Cinnamon:
+      return ShowGSettingsWallpaper(GSettingsDesktop::Cinnamon, file, style);
+    case DesktopKind::Mate:
+      return ShowGSettingsWallpaper(GSettingsDesktop::Mate, file, style);
+    case DesktopKind::Plasma:
+      return ShowPlasmaWallpaper(QDBusConnection::sessionBus(), file, style);
+    case DesktopKind::Xfce:
+      return ShowXfceWallpaper(QDBusConnection::sessionBus(), file, style, MonitorNames());
+    case DesktopKind::Other:
+      return false;
   }
   return false;
 }
@@ -84,7 +91,8 @@ bool LinuxDesktopWallpaper::Show(const std::string& file, WallpaperStyle style) 
     if (ShowRootWindowWallpaper(file, style)) return true;
     std::fprintf(stderr, "slidesaver: no desktop and no X display to show the wallpaper on\n");
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "slidesaver: the wallpaper could not be shown on the root window: %s\n", e.what());
+    std::fprintf(stderr, "slidesaver: the wallpaper could not be shown on the root window: %s\n",
+                 e.what());
   }
   return false;
 }

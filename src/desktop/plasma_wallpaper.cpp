@@ -25,7 +25,8 @@ QString ScriptString(const QString& text) {
 }  // namespace
 
 std::string PlasmaWallpaperScript(const std::string& file, WallpaperStyle style) {
-  const QString uri = QUrl::fromLocalFile(QString::fromStdString(file)).toString(QUrl::FullyEncoded);
+  const QString uri =
+      QUrl::fromLocalFile(QString::fromStdString(file)).toString(QUrl::FullyEncoded);
   const int fill = style == WallpaperStyle::Stretched ? FillStretch : FillPad;
   return QStringLiteral(
              "var all = desktops();\n"
@@ -41,7 +42,8 @@ std::string PlasmaWallpaperScript(const std::string& file, WallpaperStyle style)
       .toStdString();
 }
 
-bool ShowPlasmaWallpaper(const QDBusConnection& bus, const std::string& file, WallpaperStyle style) {
+bool ShowPlasmaWallpaper(const QDBusConnection& bus, const std::string& file,
+                         WallpaperStyle style) {
   QDBusMessage call = QDBusMessage::createMethodCall(
       QStringLiteral("org.kde.plasmashell"), QStringLiteral("/PlasmaShell"),
       QStringLiteral("org.kde.PlasmaShell"), QStringLiteral("evaluateScript"));

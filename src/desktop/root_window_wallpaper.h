@@ -14,7 +14,8 @@
 
 // The screen-sized picture the root window shows: `picture` centred at its own size on black
 // (cut where it is larger), or stretched over the whole screen.
-QImage RootWindowPicture(const QImage& picture, int screenWidth, int screenHeight, WallpaperStyle style);
+QImage RootWindowPicture(const QImage& picture, int screenWidth, int screenHeight,
+                         WallpaperStyle style);
 
 // Shows the picture file (any format the picture loader reads) on the root window of $DISPLAY's
 // default screen. False when there is no X display; throws std::runtime_error when the picture

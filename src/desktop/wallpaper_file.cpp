@@ -55,18 +55,22 @@ void WriteWallpaperFile(const std::string& picturePath, const std::string& exten
     WriteFileAtomically(wallpaperPath, ReadWholeFile(picturePath));
   } else {
     const QByteArray bmp = EncodeAsBmp(picturePath);
-    WriteFileAtomically(wallpaperPath, std::string_view(bmp.constData(), static_cast<std::size_t>(bmp.size())));
+    WriteFileAtomically(wallpaperPath,
+                        std::string_view(bmp.constData(), static_cast<std::size_t>(bmp.size())));
   }
 }
 
 }  // namespace
 
-std::string WallpaperFilePath() { return UserDataFolder() + "/" + std::string(WallpaperFileName); }
+std::string WallpaperFilePath() {
+  return UserDataFolder() + "/" + std::string(WallpaperFileName);
+}
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   QSaveFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+      file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+          static_cast<qint64>(bytes.size()) ||
       !file.commit())
     throw FileError("cannot write " + path + ": " + file.errorString().toStdString());
 }

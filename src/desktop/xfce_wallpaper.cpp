@@ -17,8 +17,9 @@ const QString Channel = QStringLiteral("xfce4-desktop");
 const QString ImageProperty = QStringLiteral("/last-image");
 
 QDBusMessage XfconfCall(const char* method) {
-  return QDBusMessage::createMethodCall(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
-                                        QStringLiteral("org.xfce.Xfconf"), QString::fromLatin1(method));
+  return QDBusMessage::createMethodCall(
+      QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
+      QStringLiteral("org.xfce.Xfconf"), QString::fromLatin1(method));
 }
 
 // The backdrops that have a picture: each property path up to "/last-image".
@@ -30,8 +31,10 @@ std::optional<QStringList> Backdrops(const QDBusConnection& bus) {
   QVariantMap properties;
   if (!reply->arguments().isEmpty()) {
     const QVariant first = reply->arguments().constFirst();
-    if (first.canConvert<QDBusArgument>()) first.value<QDBusArgument>() >> properties;
-    else properties = first.toMap();
+    if (first.canConvert<QDBusArgument>())
+      first.value<QDBusArgument>() >> properties;
+    else
+      properties = first.toMap();
   }
   QStringList backdrops;
   for (auto it = properties.cbegin(); it != properties.cend(); ++it)
@@ -53,7 +56,8 @@ bool ShowXfceWallpaper(const QDBusConnection& bus, const std::string& file, Wall
   if (!backdrops) return false;
   if (backdrops->isEmpty()) {
     for (const std::string& monitor : monitors)
-      *backdrops << QStringLiteral("/backdrop/screen0/monitor%1/workspace0").arg(QString::fromStdString(monitor));
+      *backdrops << QStringLiteral("/backdrop/screen0/monitor%1/workspace0")
+                        .arg(QString::fromStdString(monitor));
   }
   const int styleValue = style == WallpaperStyle::Stretched ? StyleStretched : StyleCentered;
   for (const QString& backdrop : *backdrops) {

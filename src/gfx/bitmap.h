@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "gfx/canvas.h"
 #include "base/rect.h"
+#include "gfx/canvas.h"
 
 class Bitmap {
  public:

@@ -54,7 +54,9 @@ const GstStart& StartGstreamer() {
   return start;
 }
 
-bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+bool OnX11() {
+  return QGuiApplication::platformName() == QLatin1String("xcb");
+}
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -107,7 +109,8 @@ GstElement* VideoSink(GstElement*& fit) {
     sink = OnX11() ? XVideoSink() : "fakesink sync=true";
     variable = "the video output";
   }
-  GstElement* bin = SinkFromDescription("videoscale ! videoconvert ! capsfilter name=fit ! " + sink, variable);
+  GstElement* bin =
+      SinkFromDescription("videoscale ! videoconvert ! capsfilter name=fit ! " + sink, variable);
   fit = gst_bin_get_by_name(GST_BIN(bin), "fit");
   return bin;
 }
@@ -118,8 +121,9 @@ bool IsSoundFile(const std::string& path) {
   const auto dot = path.find_last_of("./");
   if (dot == std::string::npos || path[dot] != '.') return false;
   QString extension = QString::fromStdString(path.substr(dot + 1)).toLower();
-  static const QStringList sound = {"wav", "mid", "midi", "rmi", "kar", "mp3", "mp2", "ogg", "oga",
-                                    "opus", "flac", "aif", "aiff", "au", "snd", "m4a", "aac"};
+  static const QStringList sound = {"wav",  "mid", "midi", "rmi",  "kar",  "mp3",
+                                    "mp2",  "ogg", "oga",  "opus", "flac", "aif",
+                                    "aiff", "au",  "snd",  "m4a",  "aac"};
   return sound.contains(extension);
 }
 
@@ -135,7 +139,8 @@ std::string MissingPiece(const GstStructure* s) {
   } else if (detail != nullptr && G_VALUE_HOLDS_STRING(detail)) {
     what = g_value_get_string(detail);
   }
-  return std::string("no ") + (type != nullptr ? type : "plugin") + (what.empty() ? "" : " for " + what);
+  return std::string("no ") + (type != nullptr ? type : "plugin") +
+         (what.empty() ? "" : " for " + what);
 }
 
 }  // namespace
@@ -149,8 +154,8 @@ struct ItemMessages {
     const std::uint64_t generation = item->generation;
     switch (GST_MESSAGE_TYPE(message)) {
       case GST_MESSAGE_EOS:
-        QMetaObject::invokeMethod(owner, [owner, generation] { owner->OnEndOfStream(generation); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            owner, [owner, generation] { owner->OnEndOfStream(generation); }, Qt::QueuedConnection);
         break;
       case GST_MESSAGE_ERROR: {
         GError* error = nullptr;
@@ -166,8 +171,9 @@ struct ItemMessages {
         g_clear_error(&error);
         // More errors follow the first; one is enough.
         if (first)
-          QMetaObject::invokeMethod(owner, [owner, generation] { owner->OnStreamError(generation); },
-                                    Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              owner, [owner, generation] { owner->OnStreamError(generation); },
+              Qt::QueuedConnection);
         break;
       }
       case GST_MESSAGE_ELEMENT: {
@@ -238,7 +244,8 @@ void GstMediaPlayer::Open() {
   item->owner = this;
   item->generation = ++generation_;
   item->playbin = gst_element_factory_make("playbin", nullptr);
-  if (item->playbin == nullptr) throw MediaError(file_ + ": no playbin (GStreamer's base plugins are missing)");
+  if (item->playbin == nullptr)
+    throw MediaError(file_ + ": no playbin (GStreamer's base plugins are missing)");
   gst_object_ref_sink(item->playbin);
   item_ = std::move(item);
   Item& it = *item_;
@@ -260,7 +267,8 @@ void GstMediaPlayer::Open() {
     // A sound file that turns out to hold a picture or a video must not make playbin try the
     // system's video outputs one by one (some of them crash when there is no display): its
     // video, if any, goes nowhere.
-    GstElement* video = soundOnly ? gst_element_factory_make("fakesink", nullptr) : VideoSink(it.fit);
+    GstElement* video =
+        soundOnly ? gst_element_factory_make("fakesink", nullptr) : VideoSink(it.fit);
     if (video == nullptr) throw MediaError(file_ + ": no fakesink element for the video half");
     g_object_set(it.playbin, "video-sink", video, nullptr);
   } catch (...) {
@@ -282,7 +290,8 @@ void GstMediaPlayer::Open() {
 
   GstStateChangeReturn result = gst_element_set_state(it.playbin, GST_STATE_PAUSED);
   if (result != GST_STATE_CHANGE_FAILURE)
-    result = gst_element_get_state(it.playbin, nullptr, nullptr, GstClockTime{OpenTimeoutMs} * GST_MSECOND);
+    result = gst_element_get_state(it.playbin, nullptr, nullptr,
+                                   GstClockTime{OpenTimeoutMs} * GST_MSECOND);
   if (result == GST_STATE_CHANGE_FAILURE) {
     const std::string text = it.Failure();
     Teardown();
@@ -290,7 +299,8 @@ void GstMediaPlayer::Open() {
   }
   if (result == GST_STATE_CHANGE_ASYNC) {
     Teardown();
-    throw MediaError(file_ + ": not ready to play after " + std::to_string(OpenTimeoutMs / 1000) + " s");
+    throw MediaError(file_ + ": not ready to play after " + std::to_string(OpenTimeoutMs / 1000) +
+                     " s");
   }
 
   gint videos = 0, sounds = 0;
@@ -302,7 +312,8 @@ void GstMediaPlayer::Open() {
   }
   // A stream that cannot be decoded is only acceptable beside one that can of the same kind
   // (a video whose picture is missing is no video).
-  if ((videos == 0 && sounds == 0) || (videos == 0 && missing.find("video/") != std::string::npos)) {
+  if ((videos == 0 && sounds == 0) ||
+      (videos == 0 && missing.find("video/") != std::string::npos)) {
     Teardown();
     throw MediaError(file_ + ": " + (missing.empty() ? "nothing in it can be played" : missing));
   }
@@ -333,7 +344,8 @@ void GstMediaPlayer::Play() {
   }
   if (item_->played)
     gst_element_seek_simple(item_->playbin, GST_FORMAT_TIME,
-                            static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
+                            static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT),
+                            0);
   item_->played = true;
   if (gst_element_set_state(item_->playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
     throw MediaError(file_ + ": " + item_->Failure());
@@ -364,27 +376,31 @@ void GstMediaPlayer::ApplyDisplay() {
   }
   // The widget gets a native window of its own (and only it: see main).
   target->setAttribute(Qt::WA_NativeWindow);
-  gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(item_->playbin), static_cast<guintptr>(target->winId()));
+  gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(item_->playbin),
+                                      static_cast<guintptr>(target->winId()));
   ApplyDisplayRect();
 }
 
 void GstMediaPlayer::ApplyDisplayRect() {
   if (!item_ || item_->fit == nullptr) return;
   const Rect& r = displayRect_;
-  GstCaps* caps = r.Width() > 0 && r.Height() > 0
-                      ? gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, static_cast<int>(r.Width()),
-                                            "height", G_TYPE_INT, static_cast<int>(r.Height()),
-                                            "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr)
-                      : gst_caps_new_any();
+  GstCaps* caps =
+      r.Width() > 0 && r.Height() > 0
+          ? gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, static_cast<int>(r.Width()),
+                                "height", G_TYPE_INT, static_cast<int>(r.Height()),
+                                "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr)
+          : gst_caps_new_any();
   g_object_set(item_->fit, "caps", caps, nullptr);
   gst_caps_unref(caps);
   if (OnX11() && r.Width() > 0 && r.Height() > 0)
     gst_video_overlay_set_render_rectangle(GST_VIDEO_OVERLAY(item_->playbin), r.Left, r.Top,
-                                           static_cast<gint>(r.Width()), static_cast<gint>(r.Height()));
+                                           static_cast<gint>(r.Width()),
+                                           static_cast<gint>(r.Height()));
 }
 
 void GstMediaPlayer::PostOutcome(MediaOutcome outcome) {
-  QMetaObject::invokeMethod(this, [this, outcome] { Deliver(outcome); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, outcome] { Deliver(outcome); }, Qt::QueuedConnection);
 }
 
 void GstMediaPlayer::Deliver(MediaOutcome outcome) {

@@ -3,7 +3,8 @@
 #include "modules/password_functions.h"
 
 extern "C" __attribute__((visibility("default"))) unsigned long PwdChangePasswordA(
-    const char* provider, unsigned long parent, unsigned long /*reserved1*/, unsigned long /*reserved2*/) {
+    const char* provider, unsigned long parent, unsigned long /*reserved1*/,
+    unsigned long /*reserved2*/) {
   try {
     return ChangeScreenSaverPassword(provider, parent);
   } catch (...) {

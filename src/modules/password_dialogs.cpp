@@ -30,10 +30,13 @@ constexpr int GrabTries = 100;
 constexpr const char* FailuresProperty = "slidesaverPasswordFailures";
 constexpr const char* NextTryProperty = "slidesaverPasswordNextTry";
 
-qint64 Now() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 Now() {
+  return QDateTime::currentMSecsSinceEpoch();
+}
 
 qint64 MsUntilNextTry() {
-  return qApp != nullptr ? std::max<qint64>(0, qApp->property(NextTryProperty).toLongLong() - Now()) : 0;
+  return qApp != nullptr ? std::max<qint64>(0, qApp->property(NextTryProperty).toLongLong() - Now())
+                         : 0;
 }
 
 }  // namespace
@@ -52,7 +55,8 @@ Secret TakeSecret(QLineEdit& field) {
   // `text` shares the field's storage: overwriting it wipes the field's own copy (unless it is
   // a constant the program set, which lives in read-only memory).
   if (!text.isEmpty() && text.data_ptr().isMutable())
-    sodium_memzero(const_cast<QChar*>(text.constData()), static_cast<std::size_t>(text.size()) * sizeof(QChar));
+    sodium_memzero(const_cast<QChar*>(text.constData()),
+                   static_cast<std::size_t>(text.size()) * sizeof(QChar));
   field.setText(QString());  // also drops the undo history
   return secret;
 }
@@ -195,13 +199,17 @@ void PasswordDialog::done(int result) {
 // --- The check ------------------------------------------------------------------------------
 
 PasswordCheckDialog::PasswordCheckDialog(StoredPassword stored, unsigned long over)
-    : PasswordDialog(tr("Screen Saver"), tr("This screen saver is protected by a password. Type it to end the screen saver."), over),
+    : PasswordDialog(
+          tr("Screen Saver"),
+          tr("This screen saver is protected by a password. Type it to end the screen saver."),
+          over),
       stored_(std::move(stored)) {
   edPassword_ = AddField(tr("Password:"), "edPassword");
   if (stored_.State != PasswordState::Set)
-    Refuse(tr("The screen saver cannot check the password: %1. Repair or remove the file to end the "
-              "screen saver with a password.")
-               .arg(QString::fromStdString(stored_.Problem)));
+    Refuse(
+        tr("The screen saver cannot check the password: %1. Repair or remove the file to end the "
+           "screen saver with a password.")
+            .arg(QString::fromStdString(stored_.Problem)));
 }
 
 void PasswordCheckDialog::Submit() {
@@ -224,11 +232,16 @@ void PasswordCheckDialog::Submit() {
 
 // --- The change -----------------------------------------------------------------------------
 
-PasswordChangeDialog::PasswordChangeDialog(std::string path, StoredPassword stored, unsigned long over)
-    : PasswordDialog(tr("Change Password"), tr("Change the password of the screen saver. Leave the new password empty to use none."), over),
+PasswordChangeDialog::PasswordChangeDialog(std::string path, StoredPassword stored,
+                                           unsigned long over)
+    : PasswordDialog(
+          tr("Change Password"),
+          tr("Change the password of the screen saver. Leave the new password empty to use none."),
+          over),
       path_(std::move(path)),
       stored_(std::move(stored)) {
-  if (stored_.State == PasswordState::Set) edOldPassword_ = AddField(tr("Old password:"), "edOldPassword");
+  if (stored_.State == PasswordState::Set)
+    edOldPassword_ = AddField(tr("Old password:"), "edOldPassword");
   edNewPassword_ = AddField(tr("New password:"), "edNewPassword");
   edConfirmPassword_ = AddField(tr("Confirm new password:"), "edConfirmPassword");
   if (stored_.State == PasswordState::Damaged)

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 
+#include <strings.h>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
-#include <strings.h>
 
 #include "modules/password_dialogs.h"
 

@@ -23,7 +23,9 @@ void StartSodium() {
   if (sodium_init() < 0) throw PasswordStoreError("the cryptography library cannot start");
 }
 
-std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string Errno(const std::string& what) {
+  return what + ": " + std::strerror(errno);
+}
 
 StoredPassword Damaged(const std::string& path, const std::string& why) {
   return {PasswordState::Damaged, {}, "the password file " + path + " " + why};
@@ -43,7 +45,9 @@ bool IsArgon2idHash(std::string_view text) {
 
 }  // namespace
 
-std::string PasswordFilePath() { return UserConfigFolder() + "/password"; }
+std::string PasswordFilePath() {
+  return UserConfigFolder() + "/password";
+}
 
 StoredPassword ReadStoredPassword(const std::string& path) {
   StartSodium();
@@ -67,8 +71,10 @@ StoredPassword ReadStoredPassword(const std::string& path) {
     do {
       got = ::read(fd, buffer, sizeof buffer);
     } while (got < 0 && errno == EINTR);
-    if (got < 0) problem = std::string("cannot be read: ") + std::strerror(errno);
-    else text.assign(buffer, static_cast<std::size_t>(got));
+    if (got < 0)
+      problem = std::string("cannot be read: ") + std::strerror(errno);
+    else
+      text.assign(buffer, static_cast<std::size_t>(got));
     sodium_memzero(buffer, sizeof buffer);
   }
   ::close(fd);
@@ -106,7 +112,8 @@ void StorePassword(const std::string& path, const Secret& password) {
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);  // mode 0600
   if (fd < 0) throw PasswordStoreError(Errno("cannot write " + path));
   int error = 0;
-  if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()) || ::fsync(fd) != 0)
+  if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()) ||
+      ::fsync(fd) != 0)
     error = errno != 0 ? errno : EIO;
   ::close(fd);
   if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;

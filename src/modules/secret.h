@@ -21,7 +21,8 @@ class Secret {
   bool Empty() const { return bytes_.empty(); }
   bool operator==(const Secret& other) const {
     return bytes_.size() == other.bytes_.size() &&
-           (bytes_.empty() || sodium_memcmp(bytes_.data(), other.bytes_.data(), bytes_.size()) == 0);
+           (bytes_.empty() ||
+            sodium_memcmp(bytes_.data(), other.bytes_.data(), bytes_.size()) == 0);
   }
 
   void Wipe() {

@@ -17,7 +17,8 @@ namespace {
 }
 }  // namespace
 
-File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -28,7 +29,9 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
-File::~File() { Close(); }
+File::~File() {
+  Close();
+}
 
 File File::OpenRead(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -40,7 +43,8 @@ File File::CreateWrite(const std::string& path) {
   // O_NONBLOCK: a FIFO planted at the name must not hold the program until someone reads it.
   // Emptied only once it is known to be a file of ours with no other name, so that neither a
   // planted device nor a hard link to another file loses its content.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0) Fail("cannot create", path, errno);
   File file(fd, path);
   struct stat st {};
@@ -51,7 +55,8 @@ File File::CreateWrite(const std::string& path) {
   if (st.st_nlink != 1)
     throw FileError("refusing to write " + path + ": it has other names (hard links)");
   const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) Fail("cannot set up", path, errno);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    Fail("cannot set up", path, errno);
   if (::ftruncate(fd, 0) != 0) Fail("cannot empty", path, errno);
   return file;
 }

@@ -7,7 +7,8 @@
 #include "os/x11_desktop.h"
 
 ForeignParent::~ForeignParent() {
-  if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeNativeEventFilter(this);
+  if (QCoreApplication::instance() != nullptr)
+    QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
 bool ForeignParent::Attach(std::uint64_t parent) {

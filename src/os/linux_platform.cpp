@@ -88,7 +88,8 @@ std::string ModuleFolder(const std::string& programPath, const std::string& inst
   if (const char* dir = std::getenv("SLIDESAVER_MODULE_DIR"); dir != nullptr && *dir != '\0')
     return dir;
   std::error_code error;
-  const auto beside = std::filesystem::path(programPath).parent_path() / ".." / "lib" / "slidesaver";
+  const auto beside =
+      std::filesystem::path(programPath).parent_path() / ".." / "lib" / "slidesaver";
   if (!programPath.empty() && std::filesystem::is_directory(beside, error))
     return beside.lexically_normal().string();
   return installed;
@@ -115,8 +116,7 @@ bool LinuxPlatform::eventFilter(QObject* watched, QEvent* event) {
 
 void LinuxPlatform::ApplyToMainWindow() {
   if (!main_) return;
-  if (skipTaskbar_ && main_->testAttribute(Qt::WA_WState_Created))
-    x11::SkipTaskbar(main_->winId());
+  if (skipTaskbar_ && main_->testAttribute(Qt::WA_WState_Created)) x11::SkipTaskbar(main_->winId());
   if (main_->isVisible()) {
     if (grab_ && !lent_) {
       main_->grabKeyboard();
@@ -129,11 +129,21 @@ void LinuxPlatform::MessageBox(const std::string& text, const std::string& capti
                                MessageBoxIcon icon) {
   QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
   switch (icon) {
-    case MessageBoxIcon::None: qtIcon = QMessageBox::NoIcon; break;
-    case MessageBoxIcon::Error: qtIcon = QMessageBox::Critical; break;
-    case MessageBoxIcon::Warning: qtIcon = QMessageBox::Warning; break;
-    case MessageBoxIcon::Information: qtIcon = QMessageBox::Information; break;
-    case MessageBoxIcon::Question: qtIcon = QMessageBox::Question; break;
+    case MessageBoxIcon::None:
+      qtIcon = QMessageBox::NoIcon;
+      break;
+    case MessageBoxIcon::Error:
+      qtIcon = QMessageBox::Critical;
+      break;
+    case MessageBoxIcon::Warning:
+      qtIcon = QMessageBox::Warning;
+      break;
+    case MessageBoxIcon::Information:
+      qtIcon = QMessageBox::Information;
+      break;
+    case MessageBoxIcon::Question:
+      qtIcon = QMessageBox::Question;
+      break;
   }
   QString body = FromWindows1252(text);
   body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -162,7 +172,8 @@ void LinuxPlatform::SetApplicationTitle(const std::string& title) {
 void LinuxPlatform::Terminate() {
   // Queued behind the messages already pending, as a quit request is. exit() rather than
   // quit(): quit() is refused while a foreign window is embedded.
-  QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void LinuxPlatform::HideApplicationWindow() {
@@ -182,9 +193,13 @@ void LinuxPlatform::EnableWindow(WindowId window, bool enable) {
   x11::SetTransientFor(main_->winId(), disabledOwner_);
 }
 
-void LinuxPlatform::SetForegroundWindow(WindowId window) { x11::Activate(window); }
+void LinuxPlatform::SetForegroundWindow(WindowId window) {
+  x11::Activate(window);
+}
 
-WindowId LinuxPlatform::GetForegroundWindow() { return x11::ActiveWindow(); }
+WindowId LinuxPlatform::GetForegroundWindow() {
+  return x11::ActiveWindow();
+}
 
 void LinuxPlatform::SetScreenSaverRunning(bool running) {
   grab_ = running;
@@ -208,14 +223,18 @@ void LinuxPlatform::LendInput(bool lend) {
   }
 }
 
-void LinuxPlatform::SuppressSystemScreenSaver(bool suppress) { x11::SuspendScreenSaver(suppress); }
+void LinuxPlatform::SuppressSystemScreenSaver(bool suppress) {
+  x11::SuspendScreenSaver(suppress);
+}
 
 int LinuxPlatform::ShowCursor(bool show) {
   cursorCount_ += show ? 1 : -1;
   const bool hide = cursorCount_ < 0;
   if (hide != cursorHidden_ && QGuiApplication::instance() != nullptr) {
-    if (hide) QGuiApplication::setOverrideCursor(Qt::BlankCursor);
-    else QGuiApplication::restoreOverrideCursor();
+    if (hide)
+      QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    else
+      QGuiApplication::restoreOverrideCursor();
     cursorHidden_ = hide;
   }
   return cursorCount_;

@@ -18,7 +18,8 @@ class LinuxPlatform : public QObject, public Platform {
   // apply to. Set before it is first shown.
   void SetMainWindow(QWidget* window);
 
-  void MessageBox(const std::string& text, const std::string& caption, MessageBoxIcon icon) override;
+  void MessageBox(const std::string& text, const std::string& caption,
+                  MessageBoxIcon icon) override;
   std::string ApplicationTitle() const override { return title_; }
   void SetApplicationTitle(const std::string& title) override;
   void Terminate() override;
@@ -48,7 +49,7 @@ class LinuxPlatform : public QObject, public Platform {
   QPointer<QWidget> main_;
   bool skipTaskbar_ = false;
   bool grab_ = false;
-  bool lent_ = false;  // a password dialog has the grabs
+  bool lent_ = false;           // a password dialog has the grabs
   WindowId disabledOwner_ = 0;  // the window ours stands modal over while it is "disabled"
   int cursorCount_ = 0;
   bool cursorHidden_ = false;

@@ -25,9 +25,13 @@ std::string XdgFolder(const char* variable, const char* fallback) {
 
 }  // namespace
 
-std::string UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+std::string UserConfigFolder() {
+  return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
 
-std::string UserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
+std::string UserDataFolder() {
+  return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
 
 void EnsureUserFolder(const std::string& folder) {
   std::size_t start = 0;

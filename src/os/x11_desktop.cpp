@@ -68,8 +68,8 @@ std::vector<xcb_window_t> TopLevels(xcb_connection_t* c) {
   return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.get()));
 }
 
-void SendRootMessage(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type,
-                     std::uint32_t d0, std::uint32_t d1, std::uint32_t d2) {
+void SendRootMessage(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, std::uint32_t d0,
+                     std::uint32_t d1, std::uint32_t d2) {
   xcb_client_message_event_t event{};
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
@@ -86,7 +86,9 @@ void SendRootMessage(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type,
 
 }  // namespace
 
-bool Available() { return Connection() != nullptr; }
+bool Available() {
+  return Connection() != nullptr;
+}
 
 std::uint64_t FindTopLevel(const std::string& title) {
   xcb_connection_t* c = Connection();
@@ -162,8 +164,8 @@ bool GrabInput(std::uint64_t window) {
   const auto w = static_cast<xcb_window_t>(window);
   // Keys go to the grabbing window whatever has the focus; pointer events within our own
   // windows are reported as usual, so the dialog's buttons work.
-  const auto keyboard = xcb_grab_keyboard(c, 0, w, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                                          XCB_GRAB_MODE_ASYNC);
+  const auto keyboard =
+      xcb_grab_keyboard(c, 0, w, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
   const auto pointer = xcb_grab_pointer(
       c, 1, w,
       XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
@@ -172,7 +174,8 @@ bool GrabInput(std::uint64_t window) {
       xcb_grab_keyboard_reply(c, keyboard, nullptr), &std::free);
   std::unique_ptr<xcb_grab_pointer_reply_t, decltype(&std::free)> p(
       xcb_grab_pointer_reply(c, pointer, nullptr), &std::free);
-  const bool ok = k && k->status == XCB_GRAB_STATUS_SUCCESS && p && p->status == XCB_GRAB_STATUS_SUCCESS;
+  const bool ok =
+      k && k->status == XCB_GRAB_STATUS_SUCCESS && p && p->status == XCB_GRAB_STATUS_SUCCESS;
   if (!ok) UngrabInput();
   return ok;
 }

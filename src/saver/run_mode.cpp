@@ -40,10 +40,14 @@ std::int32_t PasswordParent(const std::vector<std::string>& arguments) {
 
 const char* RunModeName(RunMode mode) {
   switch (mode) {
-    case RunMode::Preview: return "preview";
-    case RunMode::MainSaver: return "main saver";
-    case RunMode::PasswordChange: return "password change";
-    case RunMode::Configuration: return "configuration";
+    case RunMode::Preview:
+      return "preview";
+    case RunMode::MainSaver:
+      return "main saver";
+    case RunMode::PasswordChange:
+      return "password change";
+    case RunMode::Configuration:
+      return "configuration";
   }
   return "";
 }

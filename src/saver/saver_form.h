@@ -38,7 +38,8 @@ class SaverForm {
   virtual void SetPlacement(FormPlacement placement) = 0;
   virtual std::int32_t Width() const = 0;
   virtual void SetLeft(std::int32_t left) = 0;
-  virtual void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) = 0;
+  virtual void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
+                         std::int32_t height) = 0;
   virtual void SetSize(std::int32_t width, std::int32_t height) = 0;
   virtual void SetClientSize(std::int32_t width, std::int32_t height) = 0;
   // Scales the form's controls and fonts by m / d.

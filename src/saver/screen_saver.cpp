@@ -19,7 +19,9 @@ TScreenSaver::~TScreenSaver() {
   if (AutoMouseHide) platform_.ShowCursor(true);
 }
 
-std::string TScreenSaver::RunModeLetter() const { return ::RunModeLetter(arguments_); }
+std::string TScreenSaver::RunModeLetter() const {
+  return ::RunModeLetter(arguments_);
+}
 
 void TScreenSaver::Raise(const TNotifyEvent& event) {
   if (event) event(*this);
@@ -40,10 +42,18 @@ void TScreenSaver::Loaded() {
 
 void TScreenSaver::EvaluateRunMode() {
   switch (RunModeFor(RunModeLetter())) {
-    case RunMode::Preview: ActivatePreview(); break;
-    case RunMode::MainSaver: ActivateMainSaver(); break;
-    case RunMode::PasswordChange: ActivatePasswordSet(); break;
-    case RunMode::Configuration: ActivateConfigBox(); break;
+    case RunMode::Preview:
+      ActivatePreview();
+      break;
+    case RunMode::MainSaver:
+      ActivateMainSaver();
+      break;
+    case RunMode::PasswordChange:
+      ActivatePasswordSet();
+      break;
+    case RunMode::Configuration:
+      ActivateConfigBox();
+      break;
   }
 }
 
@@ -130,7 +140,8 @@ void TScreenSaver::ActivatePasswordSet() {
     form_.SetWindowState(WindowState::Minimized);
     const std::int32_t parent = PasswordParent(arguments_);
     if (auto module = platform_.LoadModule(ModulePath(ChangePasswordModule))) {
-      if (auto change = reinterpret_cast<PwdChangePasswordProc>(module->Symbol(ChangePasswordFunction)))
+      if (auto change =
+              reinterpret_cast<PwdChangePasswordProc>(module->Symbol(ChangePasswordFunction)))
         change("SCRSAVE", static_cast<std::uint32_t>(parent), 0, 0);
     }
   }

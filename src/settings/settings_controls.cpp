@@ -7,7 +7,9 @@
 ListIndexError::ListIndexError(int index)
     : std::out_of_range("List index out of bounds (" + std::to_string(index) + ")") {}
 
-void SpinEditModel::SetValue(std::int32_t value) { value_ = std::clamp(value, min_, max_); }
+void SpinEditModel::SetValue(std::int32_t value) {
+  value_ = std::clamp(value, min_, max_);
+}
 
 void ComboBoxModel::SetItemIndex(std::int32_t index) {
   index_ = (index >= 0 && index < static_cast<std::int32_t>(items_.size())) ? index : -1;
@@ -28,13 +30,15 @@ void CheckListModel::SetChecked(int index, bool checked) {
 }
 
 const std::vector<std::string> ImageOrderItems = {"Sequential", "Random", "Mixed"};
-const std::vector<std::string> DisplayModeItems = {
-    "No resize", "Stretch image to fit desktop", "Resize image to fit desktop"};
+const std::vector<std::string> DisplayModeItems = {"No resize", "Stretch image to fit desktop",
+                                                   "Resize image to fit desktop"};
 
 SettingsControlsModel::SettingsControlsModel()
-    : cbxImageOrder(ImageOrderItems), cbxDisplayMode(DisplayModeItems), lbEffects(EffectNameCount) {}
+    : cbxImageOrder(ImageOrderItems),
+      cbxDisplayMode(DisplayModeItems),
+      lbEffects(EffectNameCount) {}
 
 SettingsControls SettingsControlsModel::Controls() {
-  return SettingsControls{edSeconds,     cbxImageOrder, cbDesktop, cbxDisplayMode, tbEffectSpeed,
-                          lbEffects,     cbLoop,        cbShuffle, cbMute};
+  return SettingsControls{edSeconds, cbxImageOrder, cbDesktop, cbxDisplayMode, tbEffectSpeed,
+                          lbEffects, cbLoop,        cbShuffle, cbMute};
 }

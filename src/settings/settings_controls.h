@@ -26,7 +26,7 @@ class SpinEditControl {
 class ComboBoxControl {
  public:
   virtual ~ComboBoxControl() = default;
-  virtual std::int32_t ItemIndex() const = 0;  // −1 when no item is selected
+  virtual std::int32_t ItemIndex() const = 0;         // −1 when no item is selected
   virtual void SetItemIndex(std::int32_t index) = 0;  // an index with no item selects none
 };
 
@@ -48,7 +48,7 @@ class CheckListControl {
  public:
   virtual ~CheckListControl() = default;
   virtual int Count() const = 0;
-  virtual bool Checked(int index) const = 0;           // ListIndexError outside 0..Count−1
+  virtual bool Checked(int index) const = 0;             // ListIndexError outside 0..Count−1
   virtual void SetChecked(int index, bool checked) = 0;  // ListIndexError outside 0..Count−1
 };
 
@@ -68,7 +68,8 @@ struct SettingsControls {
 // Plain models with the controls' rules.
 class SpinEditModel final : public SpinEditControl {
  public:
-  SpinEditModel(std::int32_t minimum, std::int32_t maximum) : min_(minimum), max_(maximum), value_(minimum) {}
+  SpinEditModel(std::int32_t minimum, std::int32_t maximum)
+      : min_(minimum), max_(maximum), value_(minimum) {}
   std::int32_t Value() const override { return value_; }
   void SetValue(std::int32_t value) override;
 
@@ -99,7 +100,8 @@ class CheckBoxModel final : public CheckBoxControl {
 
 class TrackBarModel final : public TrackBarControl {
  public:
-  TrackBarModel(std::int32_t minimum, std::int32_t maximum) : min_(minimum), max_(maximum), position_(minimum) {}
+  TrackBarModel(std::int32_t minimum, std::int32_t maximum)
+      : min_(minimum), max_(maximum), position_(minimum) {}
   std::int32_t Position() const override { return position_; }
   void SetPosition(std::int32_t position) override;
 

@@ -16,7 +16,7 @@ using EffectSet = std::string;
 
 struct ShowSettings {
   std::int32_t Seconds = 0;
-  std::int32_t Stretch = 0;  // 0 no resize, 1 stretch, 2 fit
+  std::int32_t Stretch = 0;       // 0 no resize, 1 stretch, 2 fit
   std::int32_t DisplayOrder = 0;  // 0 sequential, 1 random, 2 mixed
   bool DesktopStart = false;
   bool Loop = false;
@@ -42,7 +42,8 @@ void PutSettingsIntoControls(const ShowSettings& settings, SettingsControls& con
 
 // Writes all nine values, taken from the controls, under the show's key (created if missing).
 // Throws RegistryError when the key cannot be written.
-void SaveSettings(Registry& registry, const std::string& showTitle, const SettingsControls& controls);
+void SaveSettings(Registry& registry, const std::string& showTitle,
+                  const SettingsControls& controls);
 
 // The checked items of the effect list as an EffectSet, in list order.
 EffectSet EncodeEffectSet(const CheckListControl& list);

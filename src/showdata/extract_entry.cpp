@@ -28,7 +28,8 @@ std::string TempFileName(const std::string& tempFolder, std::string_view prefix,
                          std::string_view extension) {
   // The extension comes from the package, which is untrusted: it names a file in the folder,
   // never a path elsewhere.
-  if (extension.find('/') != std::string_view::npos || extension.find('\0') != std::string_view::npos)
+  if (extension.find('/') != std::string_view::npos ||
+      extension.find('\0') != std::string_view::npos)
     throw FileError("a stored extension holds a path separator");
   std::string name = tempFolder;
   name += prefix;

@@ -47,7 +47,7 @@ inline constexpr std::size_t ExtensionSize = 5;
 
 #pragma pack(push, 1)
 struct PackageTrailer {
-  std::int32_t PackageSize = 0;   // bytes from the package start to the end of the file
+  std::int32_t PackageSize = 0;  // bytes from the package start to the end of the file
   // Stored as 0; the reader puts the file's size here when it fits in 32 bits, else 0.
   // Positions are computed from ShowPackage::FileSize, never from this slot.
   std::int32_t FileSizeSlot = 0;

@@ -1,19 +1,23 @@
 #include "slideshow/gradient.h"
 
 #include <array>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <vector>
 
-#include "gfx/canvas.h"
 #include "base/numeric.h"
+#include "gfx/canvas.h"
 #include "gfx/region.h"
 
 namespace {
 
-std::int32_t Channel(Color c, int shift) { return static_cast<std::int32_t>((c >> shift) & 0xFF); }
+std::int32_t Channel(Color c, int shift) {
+  return static_cast<std::int32_t>((c >> shift) & 0xFF);
+}
 
-std::int32_t Trunc(double x) { return static_cast<std::int32_t>(std::trunc(x)); }
+std::int32_t Trunc(double x) {
+  return static_cast<std::int32_t>(std::trunc(x));
+}
 
 // The bands of a gradient are painted in order, each later band over the earlier ones. Painting
 // them back to front, each only where no later band lies, gives the same pixels while writing
@@ -77,7 +81,8 @@ void FillAcross(Canvas& canvas, std::int32_t w, std::int32_t h, bool bandsAreCol
 
 }  // namespace
 
-void FillGradient(Canvas& canvas, std::uint8_t style, Color color1, Color color2, const Rect& rect) {
+void FillGradient(Canvas& canvas, std::uint8_t style, Color color1, Color color2,
+                  const Rect& rect) {
   const std::int32_t w = std::max(rect.Right, 0);
   const std::int32_t h = std::max(rect.Bottom, 0);
   const auto color = [&](std::int32_t i, std::int32_t divisor) {
@@ -86,28 +91,32 @@ void FillGradient(Canvas& canvas, std::uint8_t style, Color color1, Color color2
   // The strips of one row or one column, for the styles whose bands run across the picture.
   const auto fillStrip = [](BitmapCanvas& line, std::int32_t from, std::int32_t to, Color c) {
     line.SetBrushColor(c);
-    if (line.Height() == 1) line.FillRect({from, 0, to, 1});
-    else line.FillRect({0, from, 1, to});
+    if (line.Height() == 1)
+      line.FillRect({from, 0, to, 1});
+    else
+      line.FillRect({0, from, 1, to});
   };
 
   switch (style) {
     case GradientLeftToRight:
     case GradientTopToBottom:
-      FillAcross(canvas, w, h, style == GradientLeftToRight, [&](BitmapCanvas& line, std::int32_t n) {
-        for (std::int32_t i = 0; i <= 255; ++i)
-          fillStrip(line, MulDiv(i, n, 256), MulDiv(i + 1, n, 256), color(i, 255));
-      });
+      FillAcross(canvas, w, h, style == GradientLeftToRight,
+                 [&](BitmapCanvas& line, std::int32_t n) {
+                   for (std::int32_t i = 0; i <= 255; ++i)
+                     fillStrip(line, MulDiv(i, n, 256), MulDiv(i + 1, n, 256), color(i, 255));
+                 });
       return;
     case GradientToHorizontalCentre:
     case GradientToVerticalCentre:
-      FillAcross(canvas, w, h, style == GradientToVerticalCentre, [&](BitmapCanvas& line, std::int32_t n) {
-        const std::int32_t half = n / 2;
-        // A size below 2 leaves no band to divide by: nothing is painted.
-        for (std::int32_t j = 0; half > 0 && j <= half; ++j) {
-          fillStrip(line, j, j + 1, color(j, half));
-          fillStrip(line, n - 1 - j, n - j, color(j, half));
-        }
-      });
+      FillAcross(canvas, w, h, style == GradientToVerticalCentre,
+                 [&](BitmapCanvas& line, std::int32_t n) {
+                   const std::int32_t half = n / 2;
+                   // A size below 2 leaves no band to divide by: nothing is painted.
+                   for (std::int32_t j = 0; half > 0 && j <= half; ++j) {
+                     fillStrip(line, j, j + 1, color(j, half));
+                     fillStrip(line, n - 1 - j, n - j, color(j, half));
+                   }
+                 });
       return;
     default:
       break;

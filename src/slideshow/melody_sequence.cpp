@@ -17,8 +17,10 @@ void MelodySequence::Reset(std::int32_t count, const MelodySettings& settings) {
 void MelodySequence::Start() {
   if (Settings.Mute) return;
   // Shuffled, the music starts as if a melody had just ended well.
-  if (Settings.ShuffleMelody) MPlayNotify(MediaOutcome::Successful);
-  else LoadMelody(MelodyCursor);
+  if (Settings.ShuffleMelody)
+    MPlayNotify(MediaOutcome::Successful);
+  else
+    LoadMelody(MelodyCursor);
 }
 
 void MelodySequence::LoadMelody(std::int32_t index) {
@@ -71,7 +73,8 @@ void MelodySequence::ChooseNextMelody() {
     ShuffleOrder.resize(static_cast<std::size_t>(std::max(n, 0)));
     std::iota(ShuffleOrder.begin(), ShuffleOrder.end(), 0);
     for (std::int32_t j = 0; j < n; ++j)
-      std::swap(ShuffleOrder[static_cast<std::size_t>(j)], ShuffleOrder[static_cast<std::size_t>(Random(n))]);
+      std::swap(ShuffleOrder[static_cast<std::size_t>(j)],
+                ShuffleOrder[static_cast<std::size_t>(Random(n))]);
   }
   if (ShuffleOrder.empty()) {
     MelodyCursor = -1;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "gfx/canvas.h"
 #include "base/numeric.h"
+#include "gfx/canvas.h"
 #include "gfx/region.h"
 
 namespace {

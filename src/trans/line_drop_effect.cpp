@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "gfx/canvas.h"
 #include "base/numeric.h"
+#include "gfx/canvas.h"
 #include "trans/slide_fold.h"
 
 namespace {

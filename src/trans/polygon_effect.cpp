@@ -1,7 +1,7 @@
 #include "trans/polygon_effect.h"
 
-#include "gfx/canvas.h"
 #include "base/numeric.h"
+#include "gfx/canvas.h"
 #include "gfx/region.h"
 #include "trans/polygon_frames.h"
 

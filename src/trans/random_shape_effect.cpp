@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/canvas.h"
 #include "base/numeric.h"
 #include "base/random.h"
+#include "gfx/canvas.h"
 #include "gfx/region.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/numeric.h"
 #include "gfx/bitmap.h"
 #include "gfx/canvas.h"
-#include "base/numeric.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "gfx/canvas.h"
 #include "base/numeric.h"
+#include "gfx/canvas.h"
 #include "trans/transition.h"
 
 namespace {
@@ -109,8 +109,10 @@ bool TFold::Step() {
 
 bool StepSlides(SlideSet& set) {
   bool any = false;
-  for (int i = 0; i < set.SlideCount; ++i) any = set.Slides[static_cast<std::size_t>(i)].Step() || any;
-  for (int i = 0; i < set.FoldCount; ++i) any = set.Folds[static_cast<std::size_t>(i)].Step() || any;
+  for (int i = 0; i < set.SlideCount; ++i)
+    any = set.Slides[static_cast<std::size_t>(i)].Step() || any;
+  for (int i = 0; i < set.FoldCount; ++i)
+    any = set.Folds[static_cast<std::size_t>(i)].Step() || any;
   return any;
 }
 

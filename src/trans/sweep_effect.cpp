@@ -1,7 +1,7 @@
 #include "trans/sweep_effect.h"
 
-#include "gfx/canvas.h"
 #include "base/numeric.h"
+#include "gfx/canvas.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <QCoreApplication>
 
-#include "gfx/canvas.h"
 #include "base/numeric.h"
 #include "base/random.h"
+#include "gfx/canvas.h"
 #include "trans/effect_families.h"
 
 bool TransitionAbort = false;
@@ -51,8 +51,10 @@ TransitionHooks DefaultTransitionContacts() {
   TransitionHooks hooks;
   hooks.Reseed = Randomize;
   hooks.Sleep = [](std::int32_t ms) {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    else std::this_thread::yield();
+    if (ms > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    else
+      std::this_thread::yield();
   };
   hooks.ProcessMessages = [] {
     if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "app/config_controls.h"
-#include "app/window_designs.h"
 #include "app/picture_box.h"
+#include "app/window_designs.h"
 #include "settings/effect_names.h"
 
 namespace {

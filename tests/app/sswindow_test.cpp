@@ -76,8 +76,8 @@ class SSWindowTest : public ::testing::Test {
   }
 
   void Start(std::vector<std::string> arguments, std::unique_ptr<MediaPlayer> player = nullptr) {
-    window = std::make_unique<TSSWindow>(
-        TSSWindow::Environment{platform, registry, arguments, program, nullptr, nullptr, std::move(player)});
+    window = std::make_unique<TSSWindow>(TSSWindow::Environment{
+        platform, registry, arguments, program, nullptr, nullptr, std::move(player)});
     window->Create();
     window->ShowMainForm();
   }
@@ -125,14 +125,15 @@ TEST_F(SSWindowTest, InputThatEndsTheShow) {
   };
   const auto move = [](int x, int y) {
     return [x, y] {
-      return std::make_unique<QMouseEvent>(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), QPointF(x, y),
-                                           Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      return std::make_unique<QMouseEvent>(QEvent::MouseMove, QPointF(x, y), QPointF(x, y),
+                                           QPointF(x, y), Qt::NoButton, Qt::NoButton,
+                                           Qt::NoModifier);
     };
   };
   const auto button = [](QEvent::Type type, Qt::MouseButton b) {
     return [type, b] {
-      return std::make_unique<QMouseEvent>(type, QPointF(100, 100), QPointF(100, 100), QPointF(100, 100), b, b,
-                                           Qt::NoModifier);
+      return std::make_unique<QMouseEvent>(type, QPointF(100, 100), QPointF(100, 100),
+                                           QPointF(100, 100), b, b, Qt::NoModifier);
     };
   };
   const auto key = [](QEvent::Type type, int k) {
@@ -148,10 +149,13 @@ TEST_F(SSWindowTest, InputThatEndsTheShow) {
       {"back button", button(QEvent::MouseButtonPress, Qt::BackButton), false},
       {"release", button(QEvent::MouseButtonRelease, Qt::LeftButton), false},
       {"double click", button(QEvent::MouseButtonDblClick, Qt::LeftButton), false},
-      {"wheel", [] {
-         return std::make_unique<QWheelEvent>(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, 120),
-                                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-       }, false},
+      {"wheel",
+       [] {
+         return std::make_unique<QWheelEvent>(QPointF(100, 100), QPointF(100, 100), QPoint(),
+                                              QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                                              Qt::NoScrollPhase, false);
+       },
+       false},
       {"key press", key(QEvent::KeyPress, Qt::Key_A), true},
       {"key release", key(QEvent::KeyRelease, Qt::Key_Shift), true},
       {"F2 press", key(QEvent::KeyPress, Qt::Key_F2), false},
@@ -171,18 +175,18 @@ TEST_F(SSWindowTest, InputThatEndsTheShow) {
 TEST_F(SSWindowTest, SmallMovesAddUpAndOnlyTheWindowsCopyOfAnEventCounts) {
   Start({"/s"});
   // Events reach the window through the application's filter.
-  QMouseEvent still(QEvent::MouseMove, QPointF(101, 101), QPointF(101, 101), QPointF(101, 101), Qt::NoButton,
-                    Qt::NoButton, Qt::NoModifier);
+  QMouseEvent still(QEvent::MouseMove, QPointF(101, 101), QPointF(101, 101), QPointF(101, 101),
+                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(window->windowHandle(), &still);
   EXPECT_FALSE(Closed());
-  QMouseEvent near(QEvent::MouseMove, QPointF(103, 103), QPointF(103, 103), QPointF(103, 103), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
+  QMouseEvent near(QEvent::MouseMove, QPointF(103, 103), QPointF(103, 103), QPointF(103, 103),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   Send(near);
   QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
   window->DeactivateScrSaver(window->Image, &press);  // the widget's copy: decided already
   EXPECT_FALSE(Closed());
-  QMouseEvent further(QEvent::MouseMove, QPointF(106, 103), QPointF(106, 103), QPointF(106, 103), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
+  QMouseEvent further(QEvent::MouseMove, QPointF(106, 103), QPointF(106, 103), QPointF(106, 103),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   Send(further);
   EXPECT_TRUE(Closed());
   EXPECT_EQ(platform.OpenedUrls, std::vector<std::string>{"https://example.org/bye"});
@@ -203,7 +207,8 @@ TEST_F(SSWindowTest, AnEndDuringATransitionOnlyAsksTheTransitionToStop) {
   TransitionBusy = false;
   EXPECT_TRUE(TransitionAbort);
   EXPECT_FALSE(Closed());
-  for (const std::string& call : log) EXPECT_EQ(call.rfind("LoadModule", 0), std::string::npos) << call;
+  for (const std::string& call : log)
+    EXPECT_EQ(call.rfind("LoadModule", 0), std::string::npos) << call;
   window->FinishSceenSaver(true);
   EXPECT_TRUE(Closed());
 }
@@ -353,7 +358,8 @@ class SSWindowMediaTest : public SSWindowTest {
     show.Defaults.Stretch = 2;
     show.Defaults.Loop = 0;
     show.Images[1] = PackagePayload::FromBytes("a video", ".AVI");
-    show.Melodies = {PackagePayload::FromBytes("melody 0", ".wav"), PackagePayload::FromBytes("melody 1", ".mid")};
+    show.Melodies = {PackagePayload::FromBytes("melody 0", ".wav"),
+                     PackagePayload::FromBytes("melody 1", ".mid")};
     WriteShowFile(program, BuildPackage(show));
     auto recording = std::make_unique<RecordingPlayer>();
     recording->Natural = {0, 0, 320, 120};
@@ -363,14 +369,16 @@ class SSWindowMediaTest : public SSWindowTest {
   std::string Temp(const char* name) { return TempFolder() + name; }
   std::vector<std::string> TempFiles() {
     std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(TempFolder())) files.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(TempFolder()))
+      files.push_back(entry.path().filename().string());
     return files;
   }
 };
 
 TEST_F(SSWindowMediaTest, AVideoHoldsTheShowUntilItEndsAndTheMusicMovesOn) {
   StartMediaShow();
-  EXPECT_EQ(player->Log.back(), "play " + Temp("SSSND.wav")) << "the first melody starts with the show";
+  EXPECT_EQ(player->Log.back(), "play " + Temp("SSSND.wav"))
+      << "the first melody starts with the show";
   EXPECT_EQ(ReadWholeFile(Temp("SSSND.wav")), "melody 0");
 
   window->TimerTimer(&window->Timer);  // the video
@@ -396,8 +404,10 @@ TEST_F(SSWindowMediaTest, AVideoHoldsTheShowUntilItEndsAndTheMusicMovesOn) {
   EXPECT_FALSE(window->PanelDisplay->isVisible());
   EXPECT_TRUE(window->Timer.isActive());
   EXPECT_EQ(window->Timer.interval(), 1) << "the next picture follows at once";
-  EXPECT_EQ(player->Log.back(), "play " + Temp("SSSND.mid")) << "the melody after the interrupted one";
-  EXPECT_EQ(TempFiles(), std::vector<std::string>{"SSSND.mid"}) << "the video's and the first melody's files are gone";
+  EXPECT_EQ(player->Log.back(), "play " + Temp("SSSND.mid"))
+      << "the melody after the interrupted one";
+  EXPECT_EQ(TempFiles(), std::vector<std::string>{"SSSND.mid"})
+      << "the video's and the first melody's files are gone";
 
   window->TimerTimer(&window->Timer);
   EXPECT_EQ(window->ShownIndex, 2);
@@ -471,8 +481,8 @@ TEST_F(SSWindowTest, TheConfigurationShowsTheStoredSettingsAndSavesAllNineOnClos
   window->close();
   std::optional<RegistryKey> key = registry.OpenKey(SettingsKeyPath("Window test show"), false);
   ASSERT_TRUE(key);
-  for (const char* name : {"Seconds", "Stretch", "DisplayOrder", "DesktopStart", "Loop", "Mute", "ShuffleMelody",
-                           "Effect", "EffectSpeed"})
+  for (const char* name : {"Seconds", "Stretch", "DisplayOrder", "DesktopStart", "Loop", "Mute",
+                           "ShuffleMelody", "Effect", "EffectSpeed"})
     EXPECT_TRUE(key->ValueExists(name)) << name;
   EXPECT_EQ(key->ReadInteger("Seconds"), 60);
   EXPECT_EQ(key->ReadString("Effect"), std::string("\x01\x05", 2));

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/picture_box.h"
+#include "app/sswindow.h"
 #include "codec/picture_loader.h"
 #include "desktop/desktop_wallpaper.h"
 #include "desktop/wallpaper_file.h"
@@ -22,7 +23,6 @@
 #include "os/user_folders.h"
 #include "support/fake_platform.h"
 #include "support/show_fixture.h"
-#include "app/sswindow.h"
 #include "trans/transition.h"
 
 namespace {
@@ -45,16 +45,20 @@ QImage Gradient(int w, int h) {
   return image;
 }
 
-const std::string RedBmp = Encoded([] {
-  QImage i(40, 30, QImage::Format_RGB32);
-  i.fill(Qt::red);
-  return i;
-}(), "BMP");
-const std::string BlueBmp = Encoded([] {
-  QImage i(30, 20, QImage::Format_RGB32);
-  i.fill(Qt::blue);
-  return i;
-}(), "BMP");
+const std::string RedBmp = Encoded(
+    [] {
+      QImage i(40, 30, QImage::Format_RGB32);
+      i.fill(Qt::red);
+      return i;
+    }(),
+    "BMP");
+const std::string BlueBmp = Encoded(
+    [] {
+      QImage i(30, 20, QImage::Format_RGB32);
+      i.fill(Qt::blue);
+      return i;
+    }(),
+    "BMP");
 const std::string PhotoJpg = Encoded(Gradient(64, 48), "JPG");
 
 class RecordingDesktop final : public DesktopWallpaper {
@@ -101,7 +105,8 @@ class WallpaperTest : public ::testing::Test {
     show.Defaults.Stretch = stretch;
     show.Defaults.DesktopStart = desktopStart ? 1 : 0;
     show.Defaults.GradientStyle = 1;
-    for (const auto& [bytes, extension] : pictures) show.Images.push_back(PackagePayload::FromBytes(bytes, extension));
+    for (const auto& [bytes, extension] : pictures)
+      show.Images.push_back(PackagePayload::FromBytes(bytes, extension));
     WriteShowFile(program, BuildPackage(show));
     window.reset();
     window = std::make_unique<TSSWindow>(TSSWindow::Environment{
@@ -119,7 +124,8 @@ class WallpaperTest : public ::testing::Test {
     std::map<std::string, std::string> values;
     auto key = registry.OpenKey(DesktopKeyPath, false);
     if (!key) return values;
-    for (const char* name : {"Wallpaper", "TileWallpaper", "WallpaperStyle", "WallpaperOriginX", "WallpaperOriginY"})
+    for (const char* name :
+         {"Wallpaper", "TileWallpaper", "WallpaperStyle", "WallpaperOriginX", "WallpaperOriginY"})
       if (key->ValueExists(name)) values[name] = key->ReadString(name);
     return values;
   }
@@ -129,7 +135,8 @@ class WallpaperTest : public ::testing::Test {
     std::vector<std::string> names;
     if (fs::exists(dir))
       for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().filename().string().starts_with(prefix)) names.push_back(entry.path().filename().string());
+        if (entry.path().filename().string().starts_with(prefix))
+          names.push_back(entry.path().filename().string());
     return names;
   }
 };
@@ -140,20 +147,46 @@ TEST_F(WallpaperTest, F2MakesThePictureOnScreenTheWallpaper) {
     std::vector<std::pair<std::string, std::string>> Pictures;
     std::int32_t Stretch;
     bool DesktopStart;
-    const char* Style;  // nullptr: no wallpaper is set
+    const char* Style;                          // nullptr: no wallpaper is set
     std::function<std::string()> ExpectedFile;  // the BMP bytes, when they are fixed
-    const std::string* Decoded;  // the source whose decoded pixels the BMP must hold
+    const std::string* Decoded;                 // the source whose decoded pixels the BMP must hold
   };
   const Case cases[] = {
-      {"before the first slide (it could not be decoded)", {{"damaged", ".jpg"}, {RedBmp, ".bmp"}}, 1, false, nullptr,
-       nullptr, nullptr},
-      {"on the desktop screenshot", {{RedBmp, ".bmp"}, {BlueBmp, ".bmp"}}, 1, true, nullptr, nullptr, nullptr},
+      {"before the first slide (it could not be decoded)",
+       {{"damaged", ".jpg"}, {RedBmp, ".bmp"}},
+       1,
+       false,
+       nullptr,
+       nullptr,
+       nullptr},
+      {"on the desktop screenshot",
+       {{RedBmp, ".bmp"}, {BlueBmp, ".bmp"}},
+       1,
+       true,
+       nullptr,
+       nullptr,
+       nullptr},
       {"during a video", {{"RIFF video bytes", ".avi"}}, 1, false, nullptr, nullptr, nullptr},
-      {"a JPEG in stretch mode: a BMP of the picture's own size", {{PhotoJpg, ".jpg"}}, 1, false, "2", nullptr,
+      {"a JPEG in stretch mode: a BMP of the picture's own size",
+       {{PhotoJpg, ".jpg"}},
+       1,
+       false,
+       "2",
+       nullptr,
        &PhotoJpg},
-      {"a BMP in no-resize mode: copied byte for byte", {{RedBmp, ".bmp"}}, 0, false, "0",
-       [] { return RedBmp; }, nullptr},
-      {"an upper-case BMP extension is copied too", {{BlueBmp, ".BMP"}}, 2, false, "0", [] { return BlueBmp; },
+      {"a BMP in no-resize mode: copied byte for byte",
+       {{RedBmp, ".bmp"}},
+       0,
+       false,
+       "0",
+       [] { return RedBmp; },
+       nullptr},
+      {"an upper-case BMP extension is copied too",
+       {{BlueBmp, ".BMP"}},
+       2,
+       false,
+       "0",
+       [] { return BlueBmp; },
        nullptr},
   };
   const std::string wallpaper = WallpaperFilePath();
@@ -181,19 +214,24 @@ TEST_F(WallpaperTest, F2MakesThePictureOnScreenTheWallpaper) {
       const std::string source = folder.File("source.jpg");
       WriteWholeFile(source, *c.Decoded);
       const QImage expected = LoadPicture(source).Image.convertToFormat(QImage::Format_RGB32);
-      const QImage bmp = QImage::fromData(QByteArray::fromStdString(written), "BMP").convertToFormat(QImage::Format_RGB32);
+      const QImage bmp = QImage::fromData(QByteArray::fromStdString(written), "BMP")
+                             .convertToFormat(QImage::Format_RGB32);
       EXPECT_EQ(bmp.size(), expected.size());
       EXPECT_TRUE(bmp == expected) << "the BMP does not hold the decoded picture's pixels";
       EXPECT_EQ(written.substr(0, 2), "BM");
     }
     EXPECT_EQ(DesktopValues(), (std::map<std::string, std::string>{{"Wallpaper", wallpaper},
-                                                                  {"TileWallpaper", "0"},
-                                                                  {"WallpaperStyle", c.Style},
-                                                                  {"WallpaperOriginX", "0"},
-                                                                  {"WallpaperOriginY", "0"}}));
-    EXPECT_THAT(desktop.Shown, ::testing::ElementsAre(wallpaper + (std::string(c.Style) == "2" ? " stretched" : " centered")));
-    EXPECT_EQ(window->Image->GetBitmap()->Pixel(100, 200), 0xFFFFFFu) << "the notice's box is drawn at (100, 200)";
-    EXPECT_THAT(FilesIn(TempFolder(), "SSWIMG"), ::testing::IsEmpty()) << "the SSWIMG copy is deleted";
+                                                                   {"TileWallpaper", "0"},
+                                                                   {"WallpaperStyle", c.Style},
+                                                                   {"WallpaperOriginX", "0"},
+                                                                   {"WallpaperOriginY", "0"}}));
+    EXPECT_THAT(desktop.Shown,
+                ::testing::ElementsAre(wallpaper +
+                                       (std::string(c.Style) == "2" ? " stretched" : " centered")));
+    EXPECT_EQ(window->Image->GetBitmap()->Pixel(100, 200), 0xFFFFFFu)
+        << "the notice's box is drawn at (100, 200)";
+    EXPECT_THAT(FilesIn(TempFolder(), "SSWIMG"), ::testing::IsEmpty())
+        << "the SSWIMG copy is deleted";
     EXPECT_THAT(FilesIn(UserDataFolder()), ::testing::ElementsAre("Screen Saver Wallpaper.bmp"));
   }
 }
@@ -218,7 +256,8 @@ TEST_F(WallpaperTest, APictureThatCannotBeMadeAWallpaperLeavesNothingBehindAndTh
   PressF2();
   EXPECT_TRUE(DesktopValues().empty());
   EXPECT_TRUE(desktop.Shown.empty());
-  EXPECT_THAT(FilesIn(TempFolder(), "SSWIMG"), ::testing::IsEmpty()) << "the SSWIMG copy is deleted after a failure too";
+  EXPECT_THAT(FilesIn(TempFolder(), "SSWIMG"), ::testing::IsEmpty())
+      << "the SSWIMG copy is deleted after a failure too";
   EXPECT_EQ(platform.TerminateRequests, 0);
   window->TimerTimer(&window->Timer);
   EXPECT_EQ(window->ShownIndex, 1) << "the show goes on";

@@ -12,7 +12,8 @@ TEST(TextEncodingTest, Windows1252BytesAndCharacters) {
   EXPECT_FALSE(ToWindows1252(QString::fromUtf8("😀")));
   std::string all;
   for (int b = 1; b < 256; ++b)
-    if (b < 0x80 || b > 0x9F || Windows1252Char(static_cast<unsigned char>(b)) != b) all.push_back(static_cast<char>(b));
+    if (b < 0x80 || b > 0x9F || Windows1252Char(static_cast<unsigned char>(b)) != b)
+      all.push_back(static_cast<char>(b));
   EXPECT_EQ(ToWindows1252(FromWindows1252(all)), all) << "every byte with a character comes back";
 }
 

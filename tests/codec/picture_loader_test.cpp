@@ -584,12 +584,9 @@ TEST(PictureLoaderTest, DamagedFilesFailCleanly) {
     const Bytes& bytes;
     int width, height;
   };
-  const Case cases[] = {{"cut.jpg", jpeg, 64, 48},
-                        {"cut-progressive.jpg", progressive, 64, 48},
-                        {"cut.gif", gif, 64, 48},
-                        {"cut.bmp", bmp, 64, 48},
-                        {"cut.ico", ico, 32, 32},
-                        {"cut.png", png, 64, 48},
+  const Case cases[] = {{"cut.jpg", jpeg, 64, 48}, {"cut-progressive.jpg", progressive, 64, 48},
+                        {"cut.gif", gif, 64, 48},  {"cut.bmp", bmp, 64, 48},
+                        {"cut.ico", ico, 32, 32},  {"cut.png", png, 64, 48},
                         {"cut.webp", webp, 64, 48}};
   for (const Case& c : cases) {
     // Every cut: a clean error or a picture of the full size.
@@ -676,8 +673,9 @@ TEST(PictureLoaderTest, HugeSizesAreRefusedFromTheHeader) {
   ASSERT_EQ(std::string(bigFrame.begin() + 12, bigFrame.begin() + 16), "VP8 ");
   bigFrame[26] = bigFrame[28] = 0xFF;
   bigFrame[27] = bigFrame[29] = 0x3F;  // 16383 x 16383
-  Bytes bigCanvas = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'X',
-                     10, 0, 0, 0, 0, 0, 0, 0, 0x9F, 0x86, 0x01, 0x9F, 0x86, 0x01};  // 100000²
+  Bytes bigCanvas = {
+      'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E',  'B',  'P',  'V',  'P',  '8',
+      'X', 10,  0,   0,   0, 0, 0, 0, 0,   0x9F, 0x86, 0x01, 0x9F, 0x86, 0x01};  // 100000²
   bigCanvas.insert(bigCanvas.end(), webp.begin() + 12, webp.end());
   SetLe32(bigCanvas, 4, std::uint32_t(bigCanvas.size() - 8));
   const std::string tooLarge = "wider or taller than 16384";

@@ -28,20 +28,13 @@ using ::testing::HasSubstr;
 
 TEST(DesktopKindTest, TheFirstKnownNameOfTheListDecides) {
   const std::pair<const char*, DesktopKind> cases[] = {
-      {"GNOME", DesktopKind::Gnome},
-      {"ubuntu:GNOME", DesktopKind::Gnome},
-      {"Unity", DesktopKind::Gnome},
-      {"Budgie:GNOME", DesktopKind::Gnome},
-      {"Pantheon", DesktopKind::Gnome},
-      {"X-Cinnamon", DesktopKind::Cinnamon},
-      {"MATE", DesktopKind::Mate},
-      {"KDE", DesktopKind::Plasma},
-      {"XFCE", DesktopKind::Xfce},
-      {"xfce", DesktopKind::Xfce},
-      {"i3", DesktopKind::Other},
-      {"", DesktopKind::Other},
-      {"::", DesktopKind::Other},
-      {"GNOME-Flashback:GNOME", DesktopKind::Gnome},
+      {"GNOME", DesktopKind::Gnome},    {"ubuntu:GNOME", DesktopKind::Gnome},
+      {"Unity", DesktopKind::Gnome},    {"Budgie:GNOME", DesktopKind::Gnome},
+      {"Pantheon", DesktopKind::Gnome}, {"X-Cinnamon", DesktopKind::Cinnamon},
+      {"MATE", DesktopKind::Mate},      {"KDE", DesktopKind::Plasma},
+      {"XFCE", DesktopKind::Xfce},      {"xfce", DesktopKind::Xfce},
+      {"i3", DesktopKind::Other},       {"", DesktopKind::Other},
+      {"::", DesktopKind::Other},       {"GNOME-Flashback:GNOME", DesktopKind::Gnome},
       {"KDEX", DesktopKind::Other},
   };
   for (const auto& [name, kind] : cases) EXPECT_EQ(DesktopKindOf(name), kind) << name;
@@ -61,7 +54,8 @@ TEST(GSettingsWallpaperTest, EachDesktopsSchemaHoldsThePictureAndItsPlacement) {
   // folder of this test program; gsettings reads it back through the same backend.
   setenv("GSETTINGS_BACKEND", "keyfile", 1);
   const std::string file = "/home/someone/.local/share/slidesaver/Screen Saver Wallpaper.bmp";
-  const std::string uri = "'file:///home/someone/.local/share/slidesaver/Screen%20Saver%20Wallpaper.bmp'";
+  const std::string uri =
+      "'file:///home/someone/.local/share/slidesaver/Screen%20Saver%20Wallpaper.bmp'";
   struct Case {
     GSettingsDesktop Desktop;
     WallpaperStyle Style;
@@ -69,13 +63,21 @@ TEST(GSettingsWallpaperTest, EachDesktopsSchemaHoldsThePictureAndItsPlacement) {
     std::vector<std::pair<const char*, std::string>> Keys;
   };
   const Case cases[] = {
-      {GSettingsDesktop::Gnome, WallpaperStyle::Stretched, "org.gnome.desktop.background",
+      {GSettingsDesktop::Gnome,
+       WallpaperStyle::Stretched,
+       "org.gnome.desktop.background",
        {{"picture-uri", uri}, {"picture-uri-dark", uri}, {"picture-options", "'stretched'"}}},
-      {GSettingsDesktop::Gnome, WallpaperStyle::Centered, "org.gnome.desktop.background",
+      {GSettingsDesktop::Gnome,
+       WallpaperStyle::Centered,
+       "org.gnome.desktop.background",
        {{"picture-uri", uri}, {"picture-options", "'centered'"}}},
-      {GSettingsDesktop::Cinnamon, WallpaperStyle::Stretched, "org.cinnamon.desktop.background",
+      {GSettingsDesktop::Cinnamon,
+       WallpaperStyle::Stretched,
+       "org.cinnamon.desktop.background",
        {{"picture-uri", uri}, {"picture-options", "'stretched'"}}},
-      {GSettingsDesktop::Mate, WallpaperStyle::Centered, "org.mate.background",
+      {GSettingsDesktop::Mate,
+       WallpaperStyle::Centered,
+       "org.mate.background",
        {{"picture-filename", "'" + file + "'"}, {"picture-options", "'centered'"}}},
   };
   for (const Case& c : cases) {
@@ -91,10 +93,11 @@ class PrivateSessionBus {
   PrivateSessionBus() {
     QProcess daemon;
     daemon.start(QStringLiteral("dbus-daemon"),
-                 {QStringLiteral("--session"), QStringLiteral("--fork"), QStringLiteral("--print-address=1"),
-                  QStringLiteral("--print-pid=1")});
+                 {QStringLiteral("--session"), QStringLiteral("--fork"),
+                  QStringLiteral("--print-address=1"), QStringLiteral("--print-pid=1")});
     if (!daemon.waitForFinished(10000)) return;
-    const QStringList lines = QString::fromUtf8(daemon.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(daemon.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.size() < 2) return;
     address_ = lines.at(0).trimmed();
     pid_ = lines.at(1).trimmed().toInt();
@@ -121,7 +124,8 @@ class DesktopServiceTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(bus_->Running()) << "dbus-daemon could not start a session bus";
-    connection_.emplace(QDBusConnection::connectToBus(bus_->Address(), QStringLiteral("desktop-test")));
+    connection_.emplace(
+        QDBusConnection::connectToBus(bus_->Address(), QStringLiteral("desktop-test")));
     ASSERT_TRUE(connection_->isConnected());
   }
 
@@ -137,7 +141,8 @@ class DesktopServiceTest : public ::testing::Test {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_->Address());
     service_.setProcessEnvironment(environment);
-    service_.start(QStringLiteral(FAKE_DESKTOP_SERVICE), QStringList{QString::fromStdString(log_)} + backdrops);
+    service_.start(QStringLiteral(FAKE_DESKTOP_SERVICE),
+                   QStringList{QString::fromStdString(log_)} + backdrops);
     for (int i = 0; i < 100 && Calls().empty(); ++i) QThread::msleep(50);
     ASSERT_THAT(Calls(), ElementsAre("ready"));
   }
@@ -175,8 +180,11 @@ TEST_F(DesktopServiceTest, PlasmaRunsOneScriptThatSetsEveryDesktop) {
   for (const std::string& call : {calls[1], calls[2]}) {
     EXPECT_THAT(call, HasSubstr("evaluateScript var all = desktops();"));
     EXPECT_THAT(call, HasSubstr("d.wallpaperPlugin = \"org.kde.image\""));
-    EXPECT_THAT(call, HasSubstr(
-        "d.writeConfig(\"Image\", \"file:///home/someone/.local/share/slidesaver/Screen%20Saver%20Wallpaper.bmp\")"));
+    EXPECT_THAT(
+        call,
+        HasSubstr(
+            "d.writeConfig(\"Image\", "
+            "\"file:///home/someone/.local/share/slidesaver/Screen%20Saver%20Wallpaper.bmp\")"));
   }
   EXPECT_THAT(calls[1], HasSubstr("d.writeConfig(\"FillMode\", 0)"));
   EXPECT_THAT(calls[2], HasSubstr("d.writeConfig(\"FillMode\", 6)"));
@@ -191,21 +199,34 @@ TEST_F(DesktopServiceTest, XfceSetsEveryBackdropThatHasAPicture) {
   StartServices({QStringLiteral("/backdrop/screen0/monitorVirtual1/workspace0"),
                  QStringLiteral("/backdrop/screen0/monitorVirtual1/workspace1")});
   ASSERT_TRUE(ShowXfceWallpaper(*connection_, file_, WallpaperStyle::Stretched, {"ignored"}));
-  EXPECT_THAT(Calls(), ElementsAre("ready", "GetAllProperties xfce4-desktop /backdrop",
-                                   "SetProperty xfce4-desktop /backdrop/screen0/monitorVirtual1/workspace0/image-style int 3",
-                                   "SetProperty xfce4-desktop /backdrop/screen0/monitorVirtual1/workspace0/last-image QString " + file_,
-                                   "SetProperty xfce4-desktop /backdrop/screen0/monitorVirtual1/workspace1/image-style int 3",
-                                   "SetProperty xfce4-desktop /backdrop/screen0/monitorVirtual1/workspace1/last-image QString " + file_));
+  EXPECT_THAT(Calls(),
+              ElementsAre("ready", "GetAllProperties xfce4-desktop /backdrop",
+                          "SetProperty xfce4-desktop "
+                          "/backdrop/screen0/monitorVirtual1/workspace0/image-style int 3",
+                          "SetProperty xfce4-desktop "
+                          "/backdrop/screen0/monitorVirtual1/workspace0/last-image QString " +
+                              file_,
+                          "SetProperty xfce4-desktop "
+                          "/backdrop/screen0/monitorVirtual1/workspace1/image-style int 3",
+                          "SetProperty xfce4-desktop "
+                          "/backdrop/screen0/monitorVirtual1/workspace1/last-image QString " +
+                              file_));
 }
 
 TEST_F(DesktopServiceTest, XfceWithoutBackdropsSetsTheFirstWorkspaceOfEachMonitor) {
   StartServices({});
   ASSERT_TRUE(ShowXfceWallpaper(*connection_, file_, WallpaperStyle::Centered, {"HDMI-1", "DP-2"}));
-  EXPECT_THAT(Calls(), ElementsAre("ready", "GetAllProperties xfce4-desktop /backdrop",
-                                   "SetProperty xfce4-desktop /backdrop/screen0/monitorHDMI-1/workspace0/image-style int 1",
-                                   "SetProperty xfce4-desktop /backdrop/screen0/monitorHDMI-1/workspace0/last-image QString " + file_,
-                                   "SetProperty xfce4-desktop /backdrop/screen0/monitorDP-2/workspace0/image-style int 1",
-                                   "SetProperty xfce4-desktop /backdrop/screen0/monitorDP-2/workspace0/last-image QString " + file_));
+  EXPECT_THAT(
+      Calls(),
+      ElementsAre(
+          "ready", "GetAllProperties xfce4-desktop /backdrop",
+          "SetProperty xfce4-desktop /backdrop/screen0/monitorHDMI-1/workspace0/image-style int 1",
+          "SetProperty xfce4-desktop /backdrop/screen0/monitorHDMI-1/workspace0/last-image "
+          "QString " +
+              file_,
+          "SetProperty xfce4-desktop /backdrop/screen0/monitorDP-2/workspace0/image-style int 1",
+          "SetProperty xfce4-desktop /backdrop/screen0/monitorDP-2/workspace0/last-image QString " +
+              file_));
 }
 
 }  // namespace

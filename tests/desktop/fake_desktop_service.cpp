@@ -32,7 +32,8 @@ class FakePlasmaShell : public QObject {
 
  public slots:
   QString evaluateScript(const QString& script) {
-    Log(QStringLiteral("evaluateScript ") + QString(script).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    Log(QStringLiteral("evaluateScript ") +
+        QString(script).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     return {};
   }
 };
@@ -56,7 +57,8 @@ class FakeXfconf : public QObject {
   }
   void SetProperty(const QString& channel, const QString& property, const QDBusVariant& value) {
     Log(QStringLiteral("SetProperty %1 %2 %3 %4")
-            .arg(channel, property, QString::fromLatin1(value.variant().typeName()), value.variant().toString()));
+            .arg(channel, property, QString::fromLatin1(value.variant().typeName()),
+                 value.variant().toString()));
   }
 
  private:
@@ -74,8 +76,10 @@ int main(int argc, char** argv) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   FakePlasmaShell plasma;
   FakeXfconf xfconf(arguments.mid(2));
-  if (!bus.registerObject(QStringLiteral("/PlasmaShell"), &plasma, QDBusConnection::ExportAllSlots) ||
-      !bus.registerObject(QStringLiteral("/org/xfce/Xfconf"), &xfconf, QDBusConnection::ExportAllSlots) ||
+  if (!bus.registerObject(QStringLiteral("/PlasmaShell"), &plasma,
+                          QDBusConnection::ExportAllSlots) ||
+      !bus.registerObject(QStringLiteral("/org/xfce/Xfconf"), &xfconf,
+                          QDBusConnection::ExportAllSlots) ||
       !bus.registerService(QStringLiteral("org.kde.plasmashell")) ||
       !bus.registerService(QStringLiteral("org.xfce.Xfconf"))) {
     std::fprintf(stderr, "fake_desktop_service: cannot register on the session bus\n");

@@ -20,11 +20,14 @@ using Reply = std::unique_ptr<T, decltype(&std::free)>;
 xcb_pixmap_t NamedPixmap(xcb_connection_t* c, xcb_window_t root) {
   const char* name = "_XROOTPMAP_ID";
   Reply<xcb_intern_atom_reply_t> atom(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
+      xcb_intern_atom_reply(
+          c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
       &std::free);
   if (!atom || atom->atom == XCB_ATOM_NONE) return 0;
   Reply<xcb_get_property_reply_t> property(
-      xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_PIXMAP, 0, 1), nullptr), &std::free);
+      xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_PIXMAP, 0, 1),
+                             nullptr),
+      &std::free);
   if (!property || xcb_get_property_value_length(property.get()) != 4) return 0;
   xcb_pixmap_t pixmap = 0;
   std::memcpy(&pixmap, xcb_get_property_value(property.get()), 4);
@@ -43,11 +46,14 @@ int main(int argc, char** argv) {
   int status = 0;
   if (argc < 2) {
     const xcb_pixmap_t pixmap = NamedPixmap(c, root);
-    if (pixmap == 0) status = 1;
-    else std::printf("0x%x\n", pixmap);
+    if (pixmap == 0)
+      status = 1;
+    else
+      std::printf("0x%x\n", pixmap);
   } else {
     const auto pixmap = static_cast<xcb_pixmap_t>(std::strtoul(argv[1], nullptr, 0));
-    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, pixmap), nullptr), &std::free);
+    Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, pixmap), nullptr), &std::free);
     if (!geometry) {
       status = 1;
     } else {
@@ -56,10 +62,11 @@ int main(int argc, char** argv) {
         int x = 0, y = 0;
         if (std::sscanf(argv[i], "%d,%d", &x, &y) != 2) return 64;
         Reply<xcb_get_image_reply_t> image(
-            xcb_get_image_reply(c,
-                                xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, static_cast<std::int16_t>(x),
-                                              static_cast<std::int16_t>(y), 1, 1, 0xFFFFFFFF),
-                                nullptr),
+            xcb_get_image_reply(
+                c,
+                xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, static_cast<std::int16_t>(x),
+                              static_cast<std::int16_t>(y), 1, 1, 0xFFFFFFFF),
+                nullptr),
             &std::free);
         if (!image || xcb_get_image_data_length(image.get()) < 4) return 3;
         std::uint32_t pixel = 0;

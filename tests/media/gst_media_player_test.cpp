@@ -25,15 +25,19 @@ class Media {
   std::string Made(const std::string& name, const std::string& command) {
     const std::string path = folder.File(name);
     const std::string line = command + " >/dev/null 2>&1";
-    if (std::system(line.c_str()) != 0) ADD_FAILURE() << "could not make " << name << ": " << command;
+    if (std::system(line.c_str()) != 0)
+      ADD_FAILURE() << "could not make " << name << ": " << command;
     return path;
   }
   std::string Wav(const std::string& name, double seconds) {
-    return Made(name, "sox -n -r 44100 -c 2 -b 16 '" + folder.File(name) + "' synth " + std::to_string(seconds) + " sine 440");
+    return Made(name, "sox -n -r 44100 -c 2 -b 16 '" + folder.File(name) + "' synth " +
+                          std::to_string(seconds) + " sine 440");
   }
-  std::string Video(const std::string& name, const std::string& encoder, int w, int h, int frames = 10) {
-    return Made(name, "gst-launch-1.0 -q videotestsrc num-buffers=" + std::to_string(frames) + " ! video/x-raw,width=" +
-                          std::to_string(w) + ",height=" + std::to_string(h) + ",framerate=25/1 ! " + encoder +
+  std::string Video(const std::string& name, const std::string& encoder, int w, int h,
+                    int frames = 10) {
+    return Made(name, "gst-launch-1.0 -q videotestsrc num-buffers=" + std::to_string(frames) +
+                          " ! video/x-raw,width=" + std::to_string(w) +
+                          ",height=" + std::to_string(h) + ",framerate=25/1 ! " + encoder +
                           " ! filesink location='" + folder.File(name) + "'");
   }
   std::string Ogg(const std::string& name, int buffers) {
@@ -88,12 +92,14 @@ TEST_F(GstPlayerTest, EachWayAnItemEndsGivesExactlyOneOutcome) {
 
   OpenAndPlay(wav);
   WaitForOutcomes(1);
-  EXPECT_EQ(outcomes, std::vector<MediaOutcome>{MediaOutcome::Successful}) << "a WAV played to its end";
+  EXPECT_EQ(outcomes, std::vector<MediaOutcome>{MediaOutcome::Successful})
+      << "a WAV played to its end";
 
   outcomes.clear();
   OpenAndPlay(midi);
   WaitForOutcomes(1);
-  EXPECT_EQ(outcomes, std::vector<MediaOutcome>{MediaOutcome::Successful}) << "a MIDI file played to its end";
+  EXPECT_EQ(outcomes, std::vector<MediaOutcome>{MediaOutcome::Successful})
+      << "a MIDI file played to its end";
 
   outcomes.clear();
   const std::string longer = media.Wav("long.wav", 5);
@@ -110,7 +116,8 @@ TEST_F(GstPlayerTest, EachWayAnItemEndsGivesExactlyOneOutcome) {
   player.Play();
   EXPECT_TRUE(outcomes.empty());
   WaitForOutcomes(2);
-  EXPECT_EQ(outcomes, (std::vector<MediaOutcome>{MediaOutcome::Superseded, MediaOutcome::Successful}))
+  EXPECT_EQ(outcomes,
+            (std::vector<MediaOutcome>{MediaOutcome::Superseded, MediaOutcome::Successful}))
       << "played again before the end";
 }
 
@@ -125,13 +132,16 @@ TEST_F(GstPlayerTest, EveryMelodyFormatOfAShowPlaysToItsEnd) {
   put32(midi.size());
   rmi += midi;
   const auto encoded = [this](const char* name, const char* encoder) {
-    return media.Made(name, std::string("gst-launch-1.0 -q audiotestsrc num-buffers=10 ! ") + encoder +
-                                " ! filesink location='" + media.folder.File(name) + "'");
+    return media.Made(name, std::string("gst-launch-1.0 -q audiotestsrc num-buffers=10 ! ") +
+                                encoder + " ! filesink location='" + media.folder.File(name) + "'");
   };
   const std::string files[] = {
-      media.Wav("tone.wav", 0.2),          media.Midi("tune.mid"),
-      media.Bytes("tune.rmi", rmi),        encoded("tone.mp3", "lamemp3enc"),
-      encoded("tone.ogg", "vorbisenc ! oggmux"), encoded("tone.opus", "opusenc ! oggmux"),
+      media.Wav("tone.wav", 0.2),
+      media.Midi("tune.mid"),
+      media.Bytes("tune.rmi", rmi),
+      encoded("tone.mp3", "lamemp3enc"),
+      encoded("tone.ogg", "vorbisenc ! oggmux"),
+      encoded("tone.opus", "opusenc ! oggmux"),
       encoded("tone.flac", "flacenc"),
   };
   for (const std::string& file : files) {
@@ -170,7 +180,8 @@ TEST_F(GstPlayerTest, WithTheNotifySwitchOffAPlayEndsUnreported) {
   EXPECT_TRUE(outcomes.empty());
   player.Play();
   WaitForOutcomes(1);
-  EXPECT_EQ(outcomes, std::vector<MediaOutcome>{MediaOutcome::Successful}) << "a replay from the start";
+  EXPECT_EQ(outcomes, std::vector<MediaOutcome>{MediaOutcome::Successful})
+      << "a replay from the start";
 }
 
 TEST_F(GstPlayerTest, ADamagedStreamEndsWithAFailure) {
@@ -178,7 +189,8 @@ TEST_F(GstPlayerTest, ADamagedStreamEndsWithAFailure) {
   // first has played for a while.
   const std::string good = media.Ogg("good.ogg", 40);
   std::string tail = ReadWholeFile(media.Ogg("tail.ogg", 20));
-  for (std::size_t i = tail.size() / 3; i < tail.size() * 2 / 3; ++i) tail[i] = static_cast<char>(i * 37);
+  for (std::size_t i = tail.size() / 3; i < tail.size() * 2 / 3; ++i)
+    tail[i] = static_cast<char>(i * 37);
   const std::string broken = media.Bytes("broken.ogg", ReadWholeFile(good) + tail);
   OpenAndPlay(broken);
   WaitForOutcomes(1);
@@ -191,7 +203,8 @@ TEST_F(GstPlayerTest, AVideoOpensWithItsNaturalSizeAndPlaysToItsEnd) {
     const char* encoder;
     int w, h;
   };
-  const Row rows[] = {{"c.avi", "jpegenc ! avimux", 320, 240}, {"c.mpg", "mpeg2enc format=0 ! mplex format=0", 352, 288}};
+  const Row rows[] = {{"c.avi", "jpegenc ! avimux", 320, 240},
+                      {"c.mpg", "mpeg2enc format=0 ! mplex format=0", 352, 288}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     outcomes.clear();
@@ -216,14 +229,16 @@ TEST_F(GstPlayerTest, AVideoOpensWithItsNaturalSizeAndPlaysToItsEnd) {
 
 TEST_F(GstPlayerTest, WhatCannotBePlayedFailsToOpenNamingTheFileAndTheReason) {
   std::string unknownCodec = ReadWholeFile(media.Video("src.avi", "jpegenc ! avimux", 64, 48));
-  for (std::size_t at = 0; (at = unknownCodec.find("MJPG", at)) != std::string::npos;) unknownCodec.replace(at, 4, "ZZZZ");
+  for (std::size_t at = 0; (at = unknownCodec.find("MJPG", at)) != std::string::npos;)
+    unknownCodec.replace(at, 4, "ZZZZ");
   struct Row {
     const char* fault;
     std::string path;
     const char* reason;  // a part of the message
   };
   const Row rows[] = {
-      {"no decoder for the video's codec", media.Bytes("unknown.avi", unknownCodec), "no decoder for video/"},
+      {"no decoder for the video's codec", media.Bytes("unknown.avi", unknownCodec),
+       "no decoder for video/"},
       {"random bytes", media.Bytes("noise.wav", std::string(4096, '\x5a')), ""},
       {"an empty file", media.Bytes("empty.mpg", ""), ""},
       {"no such file", media.folder.File("missing.wav"), "No such file"},
@@ -270,14 +285,16 @@ namespace {
 
 int ThreadCount() {
   int n = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    ++n;
   return n;
 }
 
 // Handles events until the process runs `count` threads or the deadline passes; returns the count.
 int WaitForThreads(int count, int ms = 3000) {
   QDeadlineTimer deadline(ms);
-  while (ThreadCount() != count && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (ThreadCount() != count && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return ThreadCount();
 }
 

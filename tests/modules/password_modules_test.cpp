@@ -56,9 +56,11 @@ Seen Look(QDialog& dialog) {
   Seen seen;
   seen.Shown = true;
   seen.Title = dialog.windowTitle();
-  if (auto* message = dialog.findChild<QLabel*>(QStringLiteral("lblMessage")); message && message->isVisible())
+  if (auto* message = dialog.findChild<QLabel*>(QStringLiteral("lblMessage"));
+      message && message->isVisible())
     seen.Message = message->text();
-  if (auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))) seen.OkEnabled = ok->isEnabled();
+  if (auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnOK")))
+    seen.OkEnabled = ok->isEnabled();
   for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
     if (edit->isEnabled()) seen.Fields << edit->objectName();
   return seen;
@@ -102,7 +104,8 @@ class PasswordModulesTest : public ::testing::Test {
   }
 
   // Sets a password through the change dialog: the old one when one is set, the new one twice.
-  unsigned long Change(const QString& old, const QString& password, const QString& confirmation, Seen* seen = nullptr) {
+  unsigned long Change(const QString& old, const QString& password, const QString& confirmation,
+                       Seen* seen = nullptr) {
     const auto watcher = WhenDialogShows([=](QDialog& d) {
       if (seen != nullptr) *seen = Look(d);
       if (d.findChild<QLineEdit*>(QStringLiteral("edOldPassword"))) Type(d, "edOldPassword", old);
@@ -143,7 +146,7 @@ TEST_F(PasswordModulesTest, TheCheckAnswersByTheStoredPassword) {
   struct Case {
     const char* Name;
     std::function<void(const std::string& path)> Store;  // nullptr: no password file
-    const char* Typed;  // nullptr: the user cancels at once
+    const char* Typed;                                   // nullptr: the user cancels at once
     int Expected;
     bool Asked;
     const char* Message;  // part of what the dialog says after the user's input, or ""
@@ -157,16 +160,18 @@ TEST_F(PasswordModulesTest, TheCheckAnswersByTheStoredPassword) {
       {"a damaged file never lets anyone pass",
        [](const std::string& path) { WriteWholeFile(path, "not a hash\n"); }, "", 0, true,
        "does not hold a password hash"},
-      {"an empty file is damaged, not 'no password'", [](const std::string& path) { WriteWholeFile(path, ""); },
-       nullptr, 0, true, "does not hold a password hash"},
+      {"an empty file is damaged, not 'no password'",
+       [](const std::string& path) { WriteWholeFile(path, ""); }, nullptr, 0, true,
+       "does not hold a password hash"},
       {"a file others may change is not trusted",
        [set](const std::string& path) {
          set(path);
          chmod(path.c_str(), 0620);
        },
        "sesame", 0, true, "may be changed by other users"},
-      {"a folder in the file's place", [](const std::string& path) { std::filesystem::create_directories(path); },
-       nullptr, 0, true, "is not a file"},
+      {"a folder in the file's place",
+       [](const std::string& path) { std::filesystem::create_directories(path); }, nullptr, 0, true,
+       "is not a file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -212,19 +217,21 @@ TEST_F(PasswordModulesTest, AWrongPasswordMakesTheNextTryWaitAndSaysWhy) {
   EXPECT_EQ(result, 1);
   EXPECT_TRUE(fieldWiped);
   EXPECT_FALSE(afterWrong.OkEnabled);
-  EXPECT_THAT(afterWrong.Message.toStdString(), HasSubstr("The password is not correct. Try again in 1 second."));
+  EXPECT_THAT(afterWrong.Message.toStdString(),
+              HasSubstr("The password is not correct. Try again in 1 second."));
   EXPECT_TRUE(afterWait.OkEnabled);
 }
 
 TEST_F(PasswordModulesTest, TheWaitHoldsAcrossDialogsOfOneProcess) {
   ASSERT_EQ(Change("", "sesame", "sesame"), 0u);
   Seen first, second;
-  EXPECT_EQ(Verify([](QDialog& d) {
-              Type(d, "edPassword", QStringLiteral("wrong"));
-              Click(d, "btnOK");
-              Click(d, "btnCancel");
-            },
-                   &first),
+  EXPECT_EQ(Verify(
+                [](QDialog& d) {
+                  Type(d, "edPassword", QStringLiteral("wrong"));
+                  Click(d, "btnOK");
+                  Click(d, "btnCancel");
+                },
+                &first),
             0);
   // Asking again at once does not skip the wait.
   EXPECT_EQ(Verify([](QDialog& d) { Click(d, "btnCancel"); }, &second), 0);
@@ -233,14 +240,17 @@ TEST_F(PasswordModulesTest, TheWaitHoldsAcrossDialogsOfOneProcess) {
 }
 
 TEST(RetryDelayTest, DoublesUpToHalfAMinute) {
-  const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {5, 16}, {6, 30}, {7, 30}, {1000, 30}};
-  for (const auto& [failures, seconds] : cases) EXPECT_EQ(RetryDelaySeconds(failures), seconds) << failures;
+  const std::pair<int, int> cases[] = {{0, 0},  {1, 1},  {2, 2},  {3, 4},
+                                       {5, 16}, {6, 30}, {7, 30}, {1000, 30}};
+  for (const auto& [failures, seconds] : cases)
+    EXPECT_EQ(RetryDelaySeconds(failures), seconds) << failures;
 }
 
 TEST_F(PasswordModulesTest, TheChangeStoresOnlyAHashAndTellsTheSettings) {
   Seen first;
   ASSERT_EQ(Change("", "sesame", "sesame", &first), 0u);
-  EXPECT_EQ(first.Fields, QStringList({"edNewPassword", "edConfirmPassword"})) << "no old password to ask";
+  EXPECT_EQ(first.Fields, QStringList({"edNewPassword", "edConfirmPassword"}))
+      << "no old password to ask";
   struct stat st {};
   ASSERT_EQ(stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -259,8 +269,10 @@ TEST_F(PasswordModulesTest, TheChangeStoresOnlyAHashAndTellsTheSettings) {
     const char* Message;
   };
   const Case cases[] = {
-      {"a wrong old password changes nothing", "wrong", "other", "other", 1, "sesame", "old password is not correct"},
-      {"two different new passwords change nothing", "sesame", "other", "0ther", 1, "sesame", "do not match"},
+      {"a wrong old password changes nothing", "wrong", "other", "other", 1, "sesame",
+       "old password is not correct"},
+      {"two different new passwords change nothing", "sesame", "other", "0ther", 1, "sesame",
+       "do not match"},
       {"the right old password and the new one twice", "sesame", "other", "other", 0, "other", ""},
       {"an empty new password clears it", "other", "", "", 0, "", ""},
   };
@@ -268,7 +280,8 @@ TEST_F(PasswordModulesTest, TheChangeStoresOnlyAHashAndTellsTheSettings) {
     SCOPED_TRACE(c.Name);
     qApp->setProperty("slidesaverPasswordNextTry", 0);
     Seen seen;
-    EXPECT_EQ(Change(QString::fromLatin1(c.Old), QString::fromLatin1(c.New), QString::fromLatin1(c.Confirmation), &seen),
+    EXPECT_EQ(Change(QString::fromLatin1(c.Old), QString::fromLatin1(c.New),
+                     QString::fromLatin1(c.Confirmation), &seen),
               c.Result);
     if (*c.Message != '\0') {
       EXPECT_THAT(seen.Message.toStdString(), HasSubstr(c.Message));
@@ -296,7 +309,8 @@ TEST_F(PasswordModulesTest, TheChangeRefusesADamagedFileAndOtherProviders) {
   EXPECT_EQ(Change("", "new", "new", &seen), 1u);
   EXPECT_FALSE(seen.OkEnabled);
   EXPECT_THAT(seen.Message.toStdString(), HasSubstr("Remove the file to set a new password"));
-  EXPECT_EQ(ReadWholeFile(path_), "$argon2id$broken") << "a damaged file is left for the user to look at";
+  EXPECT_EQ(ReadWholeFile(path_), "$argon2id$broken")
+      << "a damaged file is left for the user to look at";
   EXPECT_EQ(UsePassword(), std::nullopt);
   EXPECT_EQ(change_("OTHER", 0, 0, 0), 2u);
 }

@@ -24,7 +24,8 @@ TEST(ModuleFolderTest, TheOverrideThenBesideTheProgramThenTheInstalledFolder) {
   const std::string copied = folder.File("elsewhere/my-show");
   {
     EnvOverride unset("SLIDESAVER_MODULE_DIR", nullptr);
-    EXPECT_EQ(ModuleFolder(inTree, "/usr/local/lib/slidesaver"), folder.File("tree/lib/slidesaver"));
+    EXPECT_EQ(ModuleFolder(inTree, "/usr/local/lib/slidesaver"),
+              folder.File("tree/lib/slidesaver"));
     EXPECT_EQ(ModuleFolder(copied, "/usr/local/lib/slidesaver"), "/usr/local/lib/slidesaver")
         << "a show copied anywhere uses the installed modules";
     EXPECT_EQ(ModuleFolder("", "/usr/local/lib/slidesaver"), "/usr/local/lib/slidesaver");
@@ -35,7 +36,8 @@ TEST(ModuleFolderTest, TheOverrideThenBesideTheProgramThenTheInstalledFolder) {
   }
   {
     EnvOverride empty("SLIDESAVER_MODULE_DIR", "");
-    EXPECT_EQ(ModuleFolder(inTree, "/usr/local/lib/slidesaver"), folder.File("tree/lib/slidesaver"));
+    EXPECT_EQ(ModuleFolder(inTree, "/usr/local/lib/slidesaver"),
+              folder.File("tree/lib/slidesaver"));
   }
 }
 

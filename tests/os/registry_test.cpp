@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/env_override.h"
-#include "support/scratch_folder.h"
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/env_override.h"
+#include "support/scratch_folder.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -476,8 +476,8 @@ TEST_F(RegistryTest, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewFile) {
   for (int kill = 0; kill < Kills; ++kill) {
     const pid_t writer = RunChild([&] { save(generation + 1); });
     ASSERT_GT(writer, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(
-        std::rand() % (3 * saveTime.count() + 1000)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::rand() % (3 * saveTime.count() + 1000)));
     ::kill(writer, SIGKILL);
     if (WaitExitCode(writer) == 0) ++completed;
     const int now = generationOnFile();

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/env_override.h"
-#include "support/scratch_folder.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "support/env_override.h"
+#include "support/scratch_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -215,7 +215,8 @@ TEST_F(TempFolderTest, NeverWritesThroughWhatIsPlantedAtAFileName) {
     fs::remove_all(name);
     std::ofstream(victim) << "keep";
     c.plant(name, victim);
-    const std::string planted = fs::is_regular_file(fs::symlink_status(name)) ? ReadBytes(name) : "";
+    const std::string planted =
+        fs::is_regular_file(fs::symlink_status(name)) ? ReadBytes(name) : "";
     EXPECT_THROW(File::CreateWrite(name.string()), FileError);
     EXPECT_EQ(ReadBytes(victim), "keep");
     EXPECT_FALSE(fs::exists(victim.string() + "-new"));

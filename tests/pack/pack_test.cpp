@@ -249,12 +249,13 @@ TEST_F(PackTest, PreviewComesFromTheFirstReadablePictureElseTheFirstColour) {
 
 TEST_F(PackTest, AnAddressTheSaverWouldNotOpenIsPackedWithAWarning) {
   const std::string blue = Write("blue.bmp", SolidBmp(QColor(0, 0, 255)));
-  CommandResult r = Pack({"-o", Out(), "--website", "www.example.org", "--help-link", "example.org/help",
-                          "--exit-link", "mailto:someone@example.org", blue});
+  CommandResult r = Pack({"-o", Out(), "--website", "www.example.org", "--help-link",
+                          "example.org/help", "--exit-link", "mailto:someone@example.org", blue});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Err, "") << "host names open as web addresses";
 
-  r = Pack({"-o", Out(), "--website", "file:///etc/passwd", "--exit-link", "javascript:alert(1)", blue});
+  r = Pack(
+      {"-o", Out(), "--website", "file:///etc/passwd", "--exit-link", "javascript:alert(1)", blue});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_THAT(r.Err, HasSubstr("warning: --website \"file:///etc/passwd\" will not open"));
   EXPECT_THAT(r.Err, HasSubstr("warning: --exit-link \"javascript:alert(1)\" will not open"));
@@ -422,7 +423,8 @@ TEST_F(PackTest, ABaseCarryingAShowIsStrippedSoShowsNeverStack) {
 
 TEST_F(PackTest, MediaNothingInstalledCanPlayIsPackedWithAWarning) {
   const std::string good = Write("good.wav", SilentWav());
-  const std::string noise = Write("noise.mp3", "ID3" + PatternBytes(2000, 11));  // an MP3 by its head alone
+  const std::string noise =
+      Write("noise.mp3", "ID3" + PatternBytes(2000, 11));  // an MP3 by its head alone
   const std::string picture = Write("red.bmp", SolidBmp(QColor(255, 0, 0)));
   const CommandResult r = Pack({"-o", Out(), "--melody", good, "--melody", noise, picture});
   ASSERT_EQ(r.Status, 0) << r.Err;

@@ -43,7 +43,9 @@ class ScreenSaverTest : public ::testing::Test {
     saver->OnMainSaverActive = [this](TScreenSaver&) { log.push_back("OnMainSaverActive"); };
     saver->OnPreviewActive = [this](TScreenSaver&) { log.push_back("OnPreviewActive"); };
     saver->OnConfigBoxActive = [this](TScreenSaver&) { log.push_back("OnConfigBoxActive"); };
-    saver->OnBeforeMainSaverActive = [this](TScreenSaver&) { log.push_back("OnBeforeMainSaverActive"); };
+    saver->OnBeforeMainSaverActive = [this](TScreenSaver&) {
+      log.push_back("OnBeforeMainSaverActive");
+    };
     return saver;
   }
 
@@ -61,12 +63,13 @@ TEST_F(ScreenSaverTest, MainSaverPreparesWindowAndSystemAndTheDestructorUndoesIt
   auto saver = Make({"/s"});
   saver->Loaded();
   EXPECT_THAT(Take(), ElementsAre("CfgBox.Hide", "OnBeforeMainSaverActive", "HideApplicationWindow",
-                                  "SetScreenSaverRunning 1", "ShowCursor 0", "WindowState maximized",
-                                  "Border none", "StayOnTop", "SuppressSystemScreenSaver 1",
-                                  "OnMainSaverActive"));
+                                  "SetScreenSaverRunning 1", "ShowCursor 0",
+                                  "WindowState maximized", "Border none", "StayOnTop",
+                                  "SuppressSystemScreenSaver 1", "OnMainSaverActive"));
   EXPECT_EQ(platform.CursorCount, -1);
   saver.reset();
-  EXPECT_THAT(Take(), ElementsAre("SuppressSystemScreenSaver 0", "SetScreenSaverRunning 0", "ShowCursor 1"));
+  EXPECT_THAT(Take(), ElementsAre("SuppressSystemScreenSaver 0", "SetScreenSaverRunning 0",
+                                  "ShowCursor 1"));
   EXPECT_EQ(platform.CursorCount, 0);
   EXPECT_FALSE(platform.ScreenSaverRunning);
 }
@@ -74,18 +77,19 @@ TEST_F(ScreenSaverTest, MainSaverPreparesWindowAndSystemAndTheDestructorUndoesIt
 TEST_F(ScreenSaverTest, PreviewEmbedsOnlyIntoAValidParent) {
   auto saver = Make({"/p", "1234"});
   saver->Loaded();
-  EXPECT_THAT(Take(), ElementsAre("CfgBox.Hide", "HideApplicationWindow", "Handle", "EmbedInto 1234",
-                                  "Placement designed", "Size 1024 768", "ScaleBy 152 1024",
-                                  "Bounds 0 0 152 112", "OnPreviewActive"));
+  EXPECT_THAT(Take(), ElementsAre("CfgBox.Hide", "HideApplicationWindow", "Handle",
+                                  "EmbedInto 1234", "Placement designed", "Size 1024 768",
+                                  "ScaleBy 152 1024", "Bounds 0 0 152 112", "OnPreviewActive"));
   saver.reset();
   Take();
   // Without a usable handle the form stays an ordinary window.
-  for (std::vector<std::string> arguments : {std::vector<std::string>{"/p", "-1"},
-                                             std::vector<std::string>{"/p", "abc"},
-                                             std::vector<std::string>{"/p:1234"}}) {
+  for (std::vector<std::string> arguments :
+       {std::vector<std::string>{"/p", "-1"}, std::vector<std::string>{"/p", "abc"},
+        std::vector<std::string>{"/p:1234"}}) {
     auto other = Make(arguments);
     other->Loaded();
-    EXPECT_THAT(Take(), ElementsAre("CfgBox.Hide", "HideApplicationWindow", "Handle", "OnPreviewActive"))
+    EXPECT_THAT(Take(),
+                ElementsAre("CfgBox.Hide", "HideApplicationWindow", "Handle", "OnPreviewActive"))
         << arguments.back();
     other.reset();
     Take();
@@ -96,10 +100,10 @@ TEST_F(ScreenSaverTest, ConfigurationShowsThePanelAsADialogAndHoldsDisplayProper
   platform.Windows["Display Properties"] = 9;
   auto saver = Make({"/c:1234"});
   saver->Loaded();
-  EXPECT_THAT(Take(), ElementsAre("CfgBox.Hide", "PanelDisplay.Hide", "CfgBox.Show", "CfgBox.Move 0 0",
-                                  "CfgBox.BringToFront", "WindowState normal", "Border dialog",
-                                  "ClientSize 531 305", "Placement centre", "DisableWindow 9",
-                                  "SetForegroundWindow 9", "OnConfigBoxActive"));
+  EXPECT_THAT(Take(), ElementsAre("CfgBox.Hide", "PanelDisplay.Hide", "CfgBox.Show",
+                                  "CfgBox.Move 0 0", "CfgBox.BringToFront", "WindowState normal",
+                                  "Border dialog", "ClientSize 531 305", "Placement centre",
+                                  "DisableWindow 9", "SetForegroundWindow 9", "OnConfigBoxActive"));
   saver.reset();
   EXPECT_THAT(Take(), ElementsAre("EnableWindow 9", "SetScreenSaverRunning 0", "ShowCursor 1"));
 
@@ -130,7 +134,8 @@ TEST_F(ScreenSaverTest, PasswordChangeCallsTheModuleAndEnds) {
   auto saver = Make({"/a", "1234"});
   saver->Loaded();
   EXPECT_THAT(Take(), ElementsAre("CfgBox.Hide", "HideApplicationWindow", "WindowState minimized",
-                                  "LoadModule " SLIDESAVER_BINARY_DIR "/test-modules/MPR.DLL", "Terminate"));
+                                  "LoadModule " SLIDESAVER_BINARY_DIR "/test-modules/MPR.DLL",
+                                  "Terminate"));
   EXPECT_EQ(ReadWholeFile(moduleLog), "change SCRSAVE 1234\n");
 
   platform.ModuleDirectory = folder.File("no-modules");
@@ -167,7 +172,8 @@ TEST_F(ScreenSaverTest, VerifyPasswordAsksOnlyWhenTheSystemWantsAPassword) {
     std::remove(moduleLog.c_str());
     if (c.UsePassword || c.UsePasswordText) SetUsePassword(c.UsePassword, c.UsePasswordText);
     setenv("SLIDESAVER_TEST_PASSWORD", c.Answer, 1);
-    platform.ModuleDirectory = c.ModulesThere ? SLIDESAVER_BINARY_DIR "/test-modules" : folder.File("none");
+    platform.ModuleDirectory =
+        c.ModulesThere ? SLIDESAVER_BINARY_DIR "/test-modules" : folder.File("none");
     platform.Foreground = 55;
     auto saver = Make(c.Arguments);
     saver->AutoEnable = false;

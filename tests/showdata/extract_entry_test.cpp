@@ -28,7 +28,7 @@ TEST_F(ExtractEntryTest, CopiesExactRangesAcrossBufferBoundaries) {
   };
   const Range ranges[] = {
       {0, static_cast<std::int64_t>(content.size())},           // the whole file, two buffers
-      {5, static_cast<std::int64_t>(ExtractBufferSize)},       // exactly one buffer
+      {5, static_cast<std::int64_t>(ExtractBufferSize)},        // exactly one buffer
       {100, static_cast<std::int64_t>(ExtractBufferSize) + 1},  // one byte into the second
       {static_cast<std::int64_t>(content.size()) - 1, 1},       // the last byte
       {42, 0},                                                  // nothing: an empty file

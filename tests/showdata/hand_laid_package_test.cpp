@@ -18,16 +18,20 @@ namespace {
 std::string U32(std::uint32_t v) {
   return {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
 }
-std::string U16(std::uint16_t v) { return {char(v & 0xFF), char(v >> 8)}; }
-std::string Zeros(std::size_t n) { return std::string(n, '\0'); }
+std::string U16(std::uint16_t v) {
+  return {char(v & 0xFF), char(v >> 8)};
+}
+std::string Zeros(std::size_t n) {
+  return std::string(n, '\0');
+}
 // An entry: offset, size, a five-byte extension, three reserved bytes.
 std::string Entry(std::uint32_t offset, std::uint32_t size, const std::string& ext5) {
   return U32(offset) + U32(size) + ext5 + Zeros(3);
 }
 
 const std::string kProgram = "#!program bytes\n";
-const std::string kPreview = "PREVIEW";      // 7 bytes
-const std::string kPicture1 = "picture-one";  // 11 bytes
+const std::string kPreview = "PREVIEW";        // 7 bytes
+const std::string kPicture1 = "picture-one";   // 11 bytes
 const std::string kPicture2 = "PICTURE-TWO!";  // 12 bytes
 const std::string kBackground = "bgbg";
 const std::string kMelody = "tune";
@@ -37,22 +41,22 @@ const std::string kMelody = "tune";
 // texts 2+4 (title) + 2+5 (about) + 9×2 + 2+3 (effect) = 36; trailer 104; marker 10.
 std::string HandLaidPackage() {
   std::string p;
-  p += kPreview;                                                // P + 0
-  p += Entry(7 + 32, 11, std::string(".jpg\0", 5));             // P + 7: image table
-  p += Entry(7 + 32 + 11, 12, std::string(".jpeg", 5));         //   offsets count from P
-  p += kPicture1 + kPicture2;                                   // P + 39
-  p += kBackground;                                             // P + 62
-  p += Entry(16, 4, std::string(".mid\0", 5));                  // M = P + 66; from M
+  p += kPreview;                                         // P + 0
+  p += Entry(7 + 32, 11, std::string(".jpg\0", 5));      // P + 7: image table
+  p += Entry(7 + 32 + 11, 12, std::string(".jpeg", 5));  //   offsets count from P
+  p += kPicture1 + kPicture2;                            // P + 39
+  p += kBackground;                                      // P + 62
+  p += Entry(16, 4, std::string(".mid\0", 5));           // M = P + 66; from M
   p += kMelody;
-  p += U16(4) + "Show" + U16(5) + "About";                      // P + 86: texts
+  p += U16(4) + "Show" + U16(5) + "About";  // P + 86: texts
   for (int i = 2; i < 11; ++i) p += U16(0);
   p += U16(3) + std::string("\x01\x02\x66", 3);
   const std::uint32_t packageSize = 7 + 55 + 4 + 20 + 36 + 104 + 10;
-  p += U32(packageSize) + U32(0) + U32(2) + U32(1);             // size, file size slot, counts
+  p += U32(packageSize) + U32(0) + U32(2) + U32(1);  // size, file size slot, counts
   p += U32(9) + U32(1) + U32(55) + U32(4) + U32(7) + U32(20) + U32(36);  // seconds .. texts
-  p += U32(0x00332211) + U32(0x00665544) + U32(3) + U32(2);     // colours, gradient, stretch
-  p += std::string("\x01\x00\x01\x01", 4);                      // loop, mute, shuffle, desktop
-  p += U32(6) + std::string(".gif\0", 5) + Zeros(31);           // speed, background ext
+  p += U32(0x00332211) + U32(0x00665544) + U32(3) + U32(2);  // colours, gradient, stretch
+  p += std::string("\x01\x00\x01\x01", 4);                   // loop, mute, shuffle, desktop
+  p += U32(6) + std::string(".gif\0", 5) + Zeros(31);        // speed, background ext
   p += "MOSAICDATA";
   return p;
 }

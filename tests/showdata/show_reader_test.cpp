@@ -34,7 +34,9 @@ struct StepRecorder {
       Log.push_back("<controls>");
       if (OnControls) OnControls();
     };
-    steps.SetWindowColor = [this](std::int32_t color) { Log.push_back("<color " + std::to_string(color) + ">"); };
+    steps.SetWindowColor = [this](std::int32_t color) {
+      Log.push_back("<color " + std::to_string(color) + ">");
+    };
     steps.BuildBackground = [this](const ShowPackage&) {
       Log.push_back("<background>");
       if (OnBackground) OnBackground();
@@ -184,13 +186,15 @@ const Damage Damages[] = {
     {"negative music size", SetField([](PackageTrailer& t) { t.MusicSize = INT32_MIN; })},
     {"negative image count", SetField([](PackageTrailer& t) { t.ImageCount = -1; })},
     {"negative melody count", SetField([](PackageTrailer& t) { t.MelodyCount = -3; })},
-    {"image table beyond its region", SetField([](PackageTrailer& t) { t.ImageCount = INT32_MAX; })},
+    {"image table beyond its region",
+     SetField([](PackageTrailer& t) { t.ImageCount = INT32_MAX; })},
     {"melody table beyond its region", SetField([](PackageTrailer& t) { t.MelodyCount = 1000; })},
     {"sizes overflow 32 bits", SetField([](PackageTrailer& t) {
        t.PreviewSize = t.ImagesSize = t.BackgroundSize = t.MusicSize = 0x60000000;
      })},
     {"regions beyond the package", SetField([](PackageTrailer& t) { t.BackgroundSize += 5000; })},
-    {"texts run into the trailer", [](std::string& f) {
+    {"texts run into the trailer",
+     [](std::string& f) {
        // The last text (the EffectSet) claims more bytes than lie before the trailer.
        const std::size_t lengthAt = f.size() - PackageTailSize - 3 - 2;
        f[lengthAt] = '\x40';
@@ -266,8 +270,10 @@ TEST(PackageTest, ExtensionsAndVideoDetection) {
   EXPECT_EQ(ExtensionText(stored), ".jpg");
   EXPECT_FALSE(StoreExtension(".tiff2", stored));
 
-  for (const char* video : {".AVI", ".avi", ".MpEg", ".mpg"}) EXPECT_TRUE(IsVideoExtension(video)) << video;
-  for (const char* picture : {".jpg", ".mp4", "", ".mpe", "AVI"}) EXPECT_FALSE(IsVideoExtension(picture)) << picture;
+  for (const char* video : {".AVI", ".avi", ".MpEg", ".mpg"})
+    EXPECT_TRUE(IsVideoExtension(video)) << video;
+  for (const char* picture : {".jpg", ".mp4", "", ".mpe", "AVI"})
+    EXPECT_FALSE(IsVideoExtension(picture)) << picture;
 }
 
 }  // namespace

@@ -10,14 +10,14 @@ TEST(FittingTest, PicturesByDisplayMode) {
     Rect Expected;
   };
   const Case cases[] = {
-      {ResizeToFit, 1024, 768, 500, 400, {32, 0, 992, 768}},   // limited by the height
+      {ResizeToFit, 1024, 768, 500, 400, {32, 0, 992, 768}},  // limited by the height
       {NoResize, 1024, 768, 500, 400, {262, 184, 762, 584}},
       {StretchToFit, 1024, 768, 500, 400, {0, 0, 1024, 768}},
-      {NoResize, 1024, 768, 1200, 800, {-88, -16, 1112, 784}},  // cut on all sides
-      {ResizeToFit, 1024, 768, 2048, 1536, {0, 0, 1024, 768}},  // equal ratios: width branch
-      {ResizeToFit, 1024, 768, 1000, 400, {0, 180, 1024, 588}}, // nh = 409: each half cut
+      {NoResize, 1024, 768, 1200, 800, {-88, -16, 1112, 784}},   // cut on all sides
+      {ResizeToFit, 1024, 768, 2048, 1536, {0, 0, 1024, 768}},   // equal ratios: width branch
+      {ResizeToFit, 1024, 768, 1000, 400, {0, 180, 1024, 588}},  // nh = 409: each half cut
       {ResizeToFit, 1000, 500, 333, 400, {(1000 / 2) - 416 / 2, 0, 500 + 416 / 2, 500}},
-      {7, 100, 100, 10, 10, {45, 45, 55, 55}},                  // any other value: unscaled
+      {7, 100, 100, 10, 10, {45, 45, 55, 55}},  // any other value: unscaled
       {-1, 101, 101, 10, 10, {45, 45, 55, 55}},
   };
   for (const Case& c : cases)
@@ -34,7 +34,7 @@ TEST(FittingTest, VideosByDisplayMode) {
 }
 
 TEST(FittingTest, GradientStylesMapToTheirCodes) {
-  const std::pair<std::int32_t, std::uint8_t> map[] = {{1, 1}, {2, 0}, {3, 2},  {4, 3},  {5, 4},
+  const std::pair<std::int32_t, std::uint8_t> map[] = {{1, 1}, {2, 0},  {3, 2},  {4, 3}, {5, 4},
                                                        {6, 5}, {7, 10}, {8, 12}, {0, 1}, {9, 1}};
   for (const auto& [style, code] : map) EXPECT_EQ(GradientStyleCode(style), code) << style;
 }

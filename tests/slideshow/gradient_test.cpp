@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gfx/canvas.h"
 #include "base/numeric.h"
+#include "gfx/canvas.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ TEST(GradientTest, BandColoursFollowMulDivOfTheChannelDeltas) {
       {0x000000, 0x000080, 77, 155, 0x000040},   // 77·128/155 = 63.59 → 64
       {0x0000FF, 0x000000, 1, 2, 0x00007F},      // MulDiv(1, −255, 2) = −128 (half away from 0)
       {0x000001, 0x000000, 1, 2, 0x000000},      // MulDiv(1, −1, 2) = −1
-      {0x123456, 0xABCDEF, 0, 255, 0x123456},
-      {0x123456, 0xABCDEF, 255, 255, 0xABCDEF},
-      {0x00FF00, 0x0000FF, 128, 255, 0x007F80},  // red 0 + 128; green 255 − 128 (−127.5 away from 0)
+      {0x123456, 0xABCDEF, 0, 255, 0x123456},   {0x123456, 0xABCDEF, 255, 255, 0xABCDEF},
+      {0x00FF00, 0x0000FF, 128, 255, 0x007F80},  // red 0 + 128; green 255 − 128 (−127.5 away from
+                                                 // 0)
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GradientBandColor(c.First, c.Second, c.Band, c.Divisor), c.Expected)
@@ -86,10 +86,12 @@ TEST(GradientTest, EveryStyleMatchesPaintingTheBandsInOrder) {
       const auto band = [&](Color c) { slow.SetBrushColor(c); };
       switch (style) {
         case 0:
-          for (int i = 0; i <= 255; ++i) band(color(i, 255)), slow.FillRect({MulDiv(i, w, 256), 0, MulDiv(i + 1, w, 256), h});
+          for (int i = 0; i <= 255; ++i)
+            band(color(i, 255)), slow.FillRect({MulDiv(i, w, 256), 0, MulDiv(i + 1, w, 256), h});
           break;
         case 1:
-          for (int i = 0; i <= 255; ++i) band(color(i, 255)), slow.FillRect({0, MulDiv(i, h, 256), w, MulDiv(i + 1, h, 256)});
+          for (int i = 0; i <= 255; ++i)
+            band(color(i, 255)), slow.FillRect({0, MulDiv(i, h, 256), w, MulDiv(i + 1, h, 256)});
           break;
         case 2: {
           double x1 = -w / 4.0, x2 = w + w / 4.0 + 4, y1 = -h / 4.0, y2 = h + h / 4.0 + 4;
@@ -97,7 +99,8 @@ TEST(GradientTest, EveryStyleMatchesPaintingTheBandsInOrder) {
           for (int i = 0; i <= 155; ++i) {
             x1 += sx, x2 -= sx, y1 += sy, y2 -= sy;
             band(color(i, 155));
-            slow.Ellipse({int(std::trunc(x1)), int(std::trunc(y1)), int(std::trunc(x2)), int(std::trunc(y2))});
+            slow.Ellipse({int(std::trunc(x1)), int(std::trunc(y1)), int(std::trunc(x2)),
+                          int(std::trunc(y2))});
           }
           break;
         }
@@ -106,26 +109,32 @@ TEST(GradientTest, EveryStyleMatchesPaintingTheBandsInOrder) {
           const double sx = w / 2.0 / 255, sy = h / 2.0 / 255;
           for (int i = 0; i <= 255; ++i) {
             band(color(i, 255));
-            slow.FillRect({int(std::trunc(x1)), int(std::trunc(y1)), int(std::trunc(x2)), int(std::trunc(y2))});
+            slow.FillRect({int(std::trunc(x1)), int(std::trunc(y1)), int(std::trunc(x2)),
+                           int(std::trunc(y2))});
             x1 += sx, x2 -= sx, y1 += sy, y2 -= sy;
           }
           break;
         }
         case 4:
           for (int j = 0; j <= h / 2; ++j)
-            band(color(j, h / 2)), slow.FillRect({0, j, w, j + 1}), slow.FillRect({0, h - 1 - j, w, h - j});
+            band(color(j, h / 2)), slow.FillRect({0, j, w, j + 1}),
+                slow.FillRect({0, h - 1 - j, w, h - j});
           break;
         case 5:
           for (int j = 0; j <= w / 2; ++j)
-            band(color(j, w / 2)), slow.FillRect({j, 0, j + 1, h}), slow.FillRect({w - 1 - j, 0, w - j, h});
+            band(color(j, w / 2)), slow.FillRect({j, 0, j + 1, h}),
+                slow.FillRect({w - 1 - j, 0, w - j, h});
           break;
         case 10:
           for (int i = 0; i <= 255; ++i) {
-            const int a = MulDiv(i, w, 255), a1 = MulDiv(i + 1, w, 255), b = MulDiv(i, h, 255), b1 = MulDiv(i + 1, h, 255);
+            const int a = MulDiv(i, w, 255), a1 = MulDiv(i + 1, w, 255), b = MulDiv(i, h, 255),
+                      b1 = MulDiv(i + 1, h, 255);
             const Point c{w / 2, h / 2};
             band(color(i, 255));
-            const Point t1[] = {c, {0, b}, {0, b1}, {0, b1}}, t2[] = {c, {w, h - b}, {w, h - b1}, {w, h - b1}},
-                        t3[] = {c, {a, 0}, {a1, 0}, {a1, 0}}, t4[] = {c, {w - a, h}, {w - a1, h}, {w - a1, h}};
+            const Point t1[] = {c, {0, b}, {0, b1}, {0, b1}},
+                        t2[] = {c, {w, h - b}, {w, h - b1}, {w, h - b1}},
+                        t3[] = {c, {a, 0}, {a1, 0}, {a1, 0}},
+                        t4[] = {c, {w - a, h}, {w - a1, h}, {w - a1, h}};
             slow.Polygon(t1), slow.Polygon(t2), slow.Polygon(t3), slow.Polygon(t4);
           }
           break;

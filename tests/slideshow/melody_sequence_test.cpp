@@ -18,8 +18,12 @@ class RecordingHost final : public MelodyHost {
   std::vector<std::string> Log;
   bool Video = false;
 
-  std::string ExtractMelody(std::int32_t index) override { return "melody" + std::to_string(index); }
-  void DeleteMelodyFile(std::int32_t index) override { Log.push_back("delete melody" + std::to_string(index)); }
+  std::string ExtractMelody(std::int32_t index) override {
+    return "melody" + std::to_string(index);
+  }
+  void DeleteMelodyFile(std::int32_t index) override {
+    Log.push_back("delete melody" + std::to_string(index));
+  }
   bool IsVideoPlaying() const override { return Video; }
   void VideoEnded(const std::string& videoFile) override {
     Log.push_back("video ended " + videoFile);
@@ -52,7 +56,8 @@ const MelodyCase Cases[] = {
     {"ThreeInOrderThenSilence", 3, Plain, "seeee", "0 1 2", 0, 3},
     {"ThreeInOrderWithLoopWrapToTheFirst", 3, Loop, "seee", "0 1 2 0", 0, 0},
     {"MuteNeitherAtTheStartNorAfterAVideo", 3, Mute, "sve", "", 0, 0, 1},
-    {"AVideoInMelody1MovesOnToMelody2AndInterruptionsDoNotAdvance", 3, Plain, "sevqe", "0 1 2", 0, 2, 1},
+    {"AVideoInMelody1MovesOnToMelody2AndInterruptionsDoNotAdvance", 3, Plain, "sevqe", "0 1 2", 0,
+     2, 1},
     {"AStreamErrorInAMelodyStopsTheMusic", 3, Plain, "sfe", "0", 0, 0},
     {"AVideoWhoseStreamBreaksStillEndsAndTheMusicGoesOn", 3, Plain, "sevf", "0 1 2", 0, 2, 1},
     {"AMelodyThatCannotBeOpenedStopsTheMusic", 3, Plain, "seee", "0", 0, 1, 0, {"melody1"}},
@@ -62,7 +67,9 @@ const MelodyCase Cases[] = {
     {"ShuffledAndMutedPlayNothing", 3, {false, true, true}, "se", "", 0, 0},
 };
 
-void PrintTo(const MelodyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MelodyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MelodySequenceTest : public ::testing::TestWithParam<MelodyCase> {};
 
@@ -86,10 +93,18 @@ TEST_P(MelodySequenceTest, PlaysInTheRightOrder) {
   int videoPlays = 0;
   for (const char* step = c.script; *step != 0; ++step) {
     switch (*step) {
-      case 's': music.Start(); break;
-      case 'e': player.Finish(MediaOutcome::Successful); break;
-      case 'f': player.Finish(MediaOutcome::Failure); break;
-      case 'q': player.DeliverQueued(); break;
+      case 's':
+        music.Start();
+        break;
+      case 'e':
+        player.Finish(MediaOutcome::Successful);
+        break;
+      case 'f':
+        player.Finish(MediaOutcome::Failure);
+        break;
+      case 'q':
+        player.DeliverQueued();
+        break;
       case 'v':  // the slideshow's video steps on the player
         player.SetNotify(false);
         player.SetDisplay(nullptr);
@@ -107,7 +122,8 @@ TEST_P(MelodySequenceTest, PlaysInTheRightOrder) {
   if (std::string(c.played) == "cycles") {
     ASSERT_EQ(static_cast<int>(played.size()), c.plays);
     for (std::size_t first = 0; first < played.size(); first += 3) {
-      std::vector<int> cycle(played.begin() + static_cast<long>(first), played.begin() + static_cast<long>(first + 3));
+      std::vector<int> cycle(played.begin() + static_cast<long>(first),
+                             played.begin() + static_cast<long>(first + 3));
       std::sort(cycle.begin(), cycle.end());
       EXPECT_EQ(cycle, (std::vector<int>{0, 1, 2})) << "cycle from play " << first;
     }
@@ -129,7 +145,9 @@ TEST_P(MelodySequenceTest, PlaysInTheRightOrder) {
   // Every melody that ended well or was cut short by a video had its file deleted before the
   // next one was extracted over it.
   for (std::size_t i = 0; i + 1 < played.size(); ++i)
-    EXPECT_NE(std::find(host.Log.begin(), host.Log.end(), "delete melody" + std::to_string(played[i])), host.Log.end());
+    EXPECT_NE(
+        std::find(host.Log.begin(), host.Log.end(), "delete melody" + std::to_string(played[i])),
+        host.Log.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Melodies, MelodySequenceTest, ::testing::ValuesIn(Cases),

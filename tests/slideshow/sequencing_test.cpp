@@ -27,7 +27,8 @@ TEST(SequencingTest, SequentialCyclesFromTheStart) {
 }
 
 TEST(SequencingTest, NoPicturesMoveNothing) {
-  for (std::int32_t order : {0, 1, 2}) EXPECT_EQ(Picks(0, order, 3, 5), (std::vector<std::int32_t>{-1, -1, -1}));
+  for (std::int32_t order : {0, 1, 2})
+    EXPECT_EQ(Picks(0, order, 3, 5), (std::vector<std::int32_t>{-1, -1, -1}));
 }
 
 TEST(SequencingTest, RandomNeverRepeatsAndTwoPicturesAlternate) {

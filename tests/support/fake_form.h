@@ -35,22 +35,24 @@ class FakeForm : public SaverForm {
   WindowState GetWindowState() const override { return State; }
   void SetWindowState(WindowState s) override {
     State = s;
-    log_.push_back(std::string("WindowState ") +
-                   (s == WindowState::Normal ? "normal" : s == WindowState::Minimized ? "minimized" : "maximized"));
+    log_.push_back(std::string("WindowState ") + (s == WindowState::Normal      ? "normal"
+                                                  : s == WindowState::Minimized ? "minimized"
+                                                                                : "maximized"));
   }
   void SetBorderStyle(FormBorderStyle s) override {
     log_.push_back(std::string("Border ") + (s == FormBorderStyle::None ? "none" : "dialog"));
   }
   void SetStayOnTop() override { log_.push_back("StayOnTop"); }
   void SetPlacement(FormPlacement p) override {
-    log_.push_back(std::string("Placement ") + (p == FormPlacement::Designed ? "designed" : "centre"));
+    log_.push_back(std::string("Placement ") +
+                   (p == FormPlacement::Designed ? "designed" : "centre"));
   }
   std::int32_t Width() const override { return FormWidth; }
   void SetLeft(std::int32_t l) override { log_.push_back("Left " + std::to_string(l)); }
   void SetBounds(std::int32_t l, std::int32_t t, std::int32_t w, std::int32_t h) override {
     FormWidth = w;
-    log_.push_back("Bounds " + std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(w) + " " +
-                   std::to_string(h));
+    log_.push_back("Bounds " + std::to_string(l) + " " + std::to_string(t) + " " +
+                   std::to_string(w) + " " + std::to_string(h));
   }
   void SetSize(std::int32_t w, std::int32_t h) override {
     FormWidth = w;

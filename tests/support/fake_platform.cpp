@@ -2,7 +2,8 @@
 
 #include "os/linux_platform.h"
 
-void FakePlatform::MessageBox(const std::string& text, const std::string& caption, MessageBoxIcon icon) {
+void FakePlatform::MessageBox(const std::string& text, const std::string& caption,
+                              MessageBoxIcon icon) {
   MessageBoxes.push_back({text, caption, icon});
   Calls.push_back("MessageBox");
 }
@@ -17,7 +18,9 @@ void FakePlatform::Terminate() {
   Calls.push_back("Terminate");
 }
 
-void FakePlatform::HideApplicationWindow() { Calls.push_back("HideApplicationWindow"); }
+void FakePlatform::HideApplicationWindow() {
+  Calls.push_back("HideApplicationWindow");
+}
 
 WindowId FakePlatform::FindWindow(const std::string& caption) {
   const auto found = Windows.find(caption);
@@ -25,7 +28,8 @@ WindowId FakePlatform::FindWindow(const std::string& caption) {
 }
 
 void FakePlatform::EnableWindow(WindowId window, bool enable) {
-  Calls.push_back(std::string(enable ? "EnableWindow " : "DisableWindow ") + std::to_string(window));
+  Calls.push_back(std::string(enable ? "EnableWindow " : "DisableWindow ") +
+                  std::to_string(window));
 }
 
 void FakePlatform::SetForegroundWindow(WindowId window) {
@@ -33,7 +37,9 @@ void FakePlatform::SetForegroundWindow(WindowId window) {
   Calls.push_back("SetForegroundWindow " + std::to_string(window));
 }
 
-WindowId FakePlatform::GetForegroundWindow() { return Foreground; }
+WindowId FakePlatform::GetForegroundWindow() {
+  return Foreground;
+}
 
 void FakePlatform::SetScreenSaverRunning(bool running) {
   ScreenSaverRunning = running;

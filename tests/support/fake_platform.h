@@ -22,7 +22,8 @@ class FakePlatform : public Platform {
   FakePlatform& operator=(const FakePlatform&) = delete;
   FakePlatform(const FakePlatform&) = delete;
 
-  void MessageBox(const std::string& text, const std::string& caption, MessageBoxIcon icon) override;
+  void MessageBox(const std::string& text, const std::string& caption,
+                  MessageBoxIcon icon) override;
   std::string ApplicationTitle() const override { return Title; }
   void SetApplicationTitle(const std::string& title) override;
   void Terminate() override;

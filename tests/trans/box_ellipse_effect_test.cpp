@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "gfx/region.h"
-#include "trace/trace_canvas.h"
 #include "trace/effect_trace.h"
+#include "trace/trace_canvas.h"
 #include "trans/transition.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <QImage>
 
-#include "gfx/bitmap.h"
 #include "base/random.h"
-#include "trace/trace_canvas.h"
+#include "gfx/bitmap.h"
 #include "trace/effect_trace.h"
+#include "trace/trace_canvas.h"
 #include "trans/effect_families.h"
 #include "trans/slide_fold.h"
 #include "trans/transition.h"
@@ -41,7 +41,9 @@ class QuietContacts {
   TransitionHooks saved_;
 };
 
-std::vector<std::string> Lines(const TraceCanvas& canvas) { return canvas.Lines(); }
+std::vector<std::string> Lines(const TraceCanvas& canvas) {
+  return canvas.Lines();
+}
 
 TEST(TSlideTest, CopiesTheDisplacedPartOfItsStrip) {
   struct Case {
@@ -53,7 +55,7 @@ TEST(TSlideTest, CopiesTheDisplacedPartOfItsStrip) {
       {30, 10, {"copy 30 10 100 50 from 0 0 70 40"}},
       {0, 0, {"copy 0 0 100 50 from 0 0 100 50"}},
       {-100, 0, {"copy 0 0 0 50 from 100 0 100 50"}},  // nothing left: an empty copy
-      {0, 60, {}},                                      // wholly outside: nothing drawn
+      {0, 60, {}},                                     // wholly outside: nothing drawn
   };
   for (const Case& c : cases) {
     RecordingTarget target(200, 100);
@@ -77,10 +79,9 @@ TEST(TSlideTest, OffsetsAccumulateAndRoundTiesToEven) {
   slide.Step();  // 0.5 → 0
   slide.Step();  // 1.0 → 1
   slide.Step();  // 1.5 → 2
-  EXPECT_EQ(Lines(target.canvas),
-            (std::vector<std::string>{"copy 0 0 100 10 from 0 0 100 10",
-                                      "copy 1 0 100 10 from 0 0 99 10",
-                                      "copy 2 0 100 10 from 0 0 98 10"}));
+  EXPECT_EQ(Lines(target.canvas), (std::vector<std::string>{"copy 0 0 100 10 from 0 0 100 10",
+                                                            "copy 1 0 100 10 from 0 0 99 10",
+                                                            "copy 2 0 100 10 from 0 0 98 10"}));
 }
 
 TEST(TFoldTest, CopiesInPlaceThenMoves) {
@@ -267,9 +268,9 @@ TEST(EngineTest, DispatchTableNamesTheFamilyVariants) {
   struct Case {
     std::int32_t Effect, Variant;
   };
-  const Case cases[] = {{1, 1},   {22, 22}, {23, 1},  {42, 20}, {43, 21}, {64, 42}, {65, 1},
-                        {68, 4},  {69, 0},  {70, 0},  {71, 1},  {76, 6},  {77, 1},  {95, 19},
-                        {96, 1},  {100, 5}, {101, 1}, {108, 8}};
+  const Case cases[] = {{1, 1},  {22, 22}, {23, 1}, {42, 20}, {43, 21}, {64, 42},
+                        {65, 1}, {68, 4},  {69, 0}, {70, 0},  {71, 1},  {76, 6},
+                        {77, 1}, {95, 19}, {96, 1}, {100, 5}, {101, 1}, {108, 8}};
   for (const Case& c : cases) EXPECT_EQ(DispatchFor(c.Effect).Variant, c.Variant) << c.Effect;
   EXPECT_EQ(DispatchFor(0).Routine, nullptr);
   EXPECT_EQ(DispatchFor(109).Routine, nullptr);
@@ -280,9 +281,9 @@ TEST(EngineTest, StepsFollowTheSpeedTablesAndTheWidthRule) {
     std::int32_t Width, Speed, Steps;
   };
   const Case cases[] = {
-      {800, 1, 800},   {800, 4, 200},   {800, 10, 4},    {1024, 1, 1024}, {1024, 3, 400},
-      {1024, 10, 4},   {1280, 4, 320},  {1366, 4, 340},  {640, 3, 212},   {1920, 1, 1920},
-      {1920, 7, 272},  {800, 0, 800},   {800, 11, 4},    {1366, -5, 1364},
+      {800, 1, 800},  {800, 4, 200},  {800, 10, 4},   {1024, 1, 1024},  {1024, 3, 400},
+      {1024, 10, 4},  {1280, 4, 320}, {1366, 4, 340}, {640, 3, 212},    {1920, 1, 1920},
+      {1920, 7, 272}, {800, 0, 800},  {800, 11, 4},   {1366, -5, 1364},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SpeedSteps(c.Width, c.Speed), c.Steps) << c.Width << " speed " << c.Speed;

@@ -8,8 +8,8 @@
 
 #include "base/random.h"
 #include "gfx/region.h"
-#include "trace/trace_canvas.h"
 #include "trace/effect_trace.h"
+#include "trace/trace_canvas.h"
 #include "trans/transition.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "gfx/bitmap.h"
 #include "base/numeric.h"
-#include "trace/trace_canvas.h"
-#include "trace/effect_trace.h"
+#include "gfx/bitmap.h"
 #include "trace/canvas_target.h"
+#include "trace/effect_trace.h"
+#include "trace/trace_canvas.h"
 #include "trans/transition.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <exception>
 #include <vector>
 
+#include "os/file.h"
 #include "pack/pack_actions.h"
 #include "pack/pack_output.h"
-#include "os/file.h"
 #include "showdata/show_reader.h"
 
 int RunAdopt(const PackOptions& options) {

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <limits>
 
-#include "os/linux_platform.h"
 #include "os/file.h"
+#include "os/linux_platform.h"
 #include "pack/pack_actions.h"
 #include "pack/pack_content.h"
-#include "pack/pack_orient.h"
 #include "pack/pack_media.h"
+#include "pack/pack_orient.h"
 #include "pack/pack_output.h"
 #include "pack/pack_preview.h"
 #include "pack/pack_text.h"
@@ -73,8 +73,8 @@ PackagePayload Payload(const std::string& path, PayloadRole role, const PackOpti
   if (options.AutoOrient && picture && IsJpegExtension(extension)) {
     if (const int orientation = JpegOrientation(ReadBytes(path, ExifReach)); orientation != 1) {
       try {
-        OrientedJpeg upright = OrientJpeg(
-            ReadBytes(path, std::numeric_limits<std::int64_t>::max()), orientation, path);
+        OrientedJpeg upright = OrientJpeg(ReadBytes(path, std::numeric_limits<std::int64_t>::max()),
+                                          orientation, path);
         return PackagePayload::FromBytes(std::move(upright.Bytes), extension);
       } catch (const InputError& e) {
         Warn(std::string(e.what()) + "; packed as it is");
@@ -115,15 +115,17 @@ int RunPack(const PackOptions& options) {
   show.Defaults = options.Defaults;
 
   CheckOutputIsNoInput(options);
-  std::vector<std::string> pictures;  // candidates for the preview
+  std::vector<std::string> pictures;                  // candidates for the preview
   std::vector<std::string> media = options.Melodies;  // played by the saver's media player
   for (const std::string& input : options.Inputs) {
     CheckPayloadFile(input);
     const bool video = IsVideoExtension(StoredExtension(input));
     show.Images.push_back(
         Payload(input, video ? PayloadRole::Video : PayloadRole::Picture, options));
-    if (video) media.push_back(input);
-    else pictures.push_back(input);
+    if (video)
+      media.push_back(input);
+    else
+      pictures.push_back(input);
   }
   if (!options.Background.empty())
     show.Background = Payload(options.Background, PayloadRole::Background, options);
@@ -152,13 +154,15 @@ int RunPack(const PackOptions& options) {
   if (plainPreview)
     Warn("no picture could be read for the preview; it is filled with the first colour");
   if (show.Images.empty()) Warn("the show has no pictures or videos; it will show the desktop");
-  const std::pair<const char*, const std::string*> links[] = {{"--website", &show.Texts.WebsiteLink()},
-                                                               {"--help-link", &show.Texts.HelpKeyLink()},
-                                                               {"--exit-link", &show.Texts.ExitLink()}};
+  const std::pair<const char*, const std::string*> links[] = {
+      {"--website", &show.Texts.WebsiteLink()},
+      {"--help-link", &show.Texts.HelpKeyLink()},
+      {"--exit-link", &show.Texts.ExitLink()}};
   for (const auto& [option, link] : links)
     if (!link->empty() && SafeUrl(*link).empty())
       Warn(std::string(option) + " \"" + *link +
-           "\" will not open: the saver opens only web addresses (http, https, or a host name) and mailto");
+           "\" will not open: the saver opens only web addresses (http, https, or a host name) and "
+           "mailto");
 
   WriteProgramFile(base, options.Output,
                    [&show](const PackageSink& sink) { WritePackage(show, sink); });

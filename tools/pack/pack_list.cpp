@@ -7,11 +7,11 @@
 #include <initializer_list>
 #include <utility>
 
+#include "base/text_encoding.h"
+#include "os/file.h"
 #include "pack/pack_actions.h"
 #include "pack/pack_effects.h"
 #include "pack/pack_text.h"
-#include "base/text_encoding.h"
-#include "os/file.h"
 #include "showdata/show_reader.h"
 
 namespace {
@@ -46,12 +46,13 @@ void Table(std::string& out, const char* name, const std::vector<PackageEntry>& 
 
 // The words a person reads for a stored choice; the number itself when it has none.
 std::string Named(std::int32_t value, std::initializer_list<const char*> names) {
-  if (value >= 0 && static_cast<std::size_t>(value) < names.size())
-    return names.begin()[value];
+  if (value >= 0 && static_cast<std::size_t>(value) < names.size()) return names.begin()[value];
   return "unknown (" + std::to_string(value) + ")";
 }
 
-std::string YesNo(std::int32_t value) { return value != 0 ? "yes" : "no"; }
+std::string YesNo(std::int32_t value) {
+  return value != 0 ? "yes" : "no";
+}
 
 std::string Rgb(std::int32_t stored) {
   const auto c = static_cast<std::uint32_t>(stored);
@@ -108,14 +109,14 @@ std::string PeopleListing(const ShowPackage& package) {
   Setting(out, "Effects", effects);
   Setting(out, "Desktop start", YesNo(t.DesktopStart));
   Setting(out, "Background",
-          t.BackgroundSize != 0
-              ? "a picture (" + QuoteBytes(ExtensionText(t.BackgroundExt)) + ", " +
-                    std::to_string(t.BackgroundSize) + " bytes), tiled"
-              : "gradient " + std::to_string(t.GradientStyle) + " from " + Rgb(t.BackColor1) +
-                    " to " + Rgb(t.BackColor2));
-  Setting(out, "Melodies", std::string(t.Mute != 0 ? "muted" : "played") + ", " +
-                               (t.ShuffleMelody != 0 ? "shuffled" : "in order") + ", " +
-                               (t.Loop != 0 ? "repeated" : "once"));
+          t.BackgroundSize != 0 ? "a picture (" + QuoteBytes(ExtensionText(t.BackgroundExt)) +
+                                      ", " + std::to_string(t.BackgroundSize) + " bytes), tiled"
+                                : "gradient " + std::to_string(t.GradientStyle) + " from " +
+                                      Rgb(t.BackColor1) + " to " + Rgb(t.BackColor2));
+  Setting(out, "Melodies",
+          std::string(t.Mute != 0 ? "muted" : "played") + ", " +
+              (t.ShuffleMelody != 0 ? "shuffled" : "in order") + ", " +
+              (t.Loop != 0 ? "repeated" : "once"));
   out += "\n    #  kind            bytes  extension\n";
   EntryRows(out, package.Images, false);
   EntryRows(out, package.Melodies, true);

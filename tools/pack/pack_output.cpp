@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "pack/pack_text.h"
 #include "os/file.h"
+#include "pack/pack_text.h"
 #include "showdata/show_reader.h"
 
 namespace {

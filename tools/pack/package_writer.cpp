@@ -93,8 +93,12 @@ std::string EncodeTexts(const ShowTexts& texts) {
   return out;
 }
 
-std::string EncodeTrailer(const PackageTrailer& trailer) { return Bytes(trailer); }
-std::string EncodeEntry(const PackageEntry& entry) { return Bytes(entry); }
+std::string EncodeTrailer(const PackageTrailer& trailer) {
+  return Bytes(trailer);
+}
+std::string EncodeEntry(const PackageEntry& entry) {
+  return Bytes(entry);
+}
 
 PackageTrailer ComputeTrailer(const ShowSource& show) {
   PackageTrailer t = show.Defaults;

@@ -1,7 +1,7 @@
 #include "trace/effect_trace.h"
 
-#include "gfx/bitmap.h"
 #include "base/random.h"
+#include "gfx/bitmap.h"
 #include "trace/canvas_target.h"
 #include "trans/transition.h"
 
@@ -57,8 +57,10 @@ EffectTrace TraceEffect(const EffectTraceOptions& options) {
   const TransitionHooks saved = hooks;
   std::optional<std::size_t> finalAt;
   hooks.Reseed = [&options] {
-    if (options.Seed) SetRandSeed(*options.Seed);
-    else Randomize();
+    if (options.Seed)
+      SetRandSeed(*options.Seed);
+    else
+      Randomize();
   };
   hooks.Sleep = [](std::int32_t) {};
   hooks.ProcessMessages = [&] {
@@ -79,7 +81,8 @@ EffectTrace TraceEffect(const EffectTraceOptions& options) {
   trace.Events = canvas->Events();
   if (finalAt && !trace.Error && *finalAt < trace.Events.size()) {
     trace.Final = trace.Events[*finalAt].dest;
-    trace.Events.erase(trace.Events.begin() + static_cast<std::ptrdiff_t>(*finalAt), trace.Events.end());
+    trace.Events.erase(trace.Events.begin() + static_cast<std::ptrdiff_t>(*finalAt),
+                       trace.Events.end());
   }
   return trace;
 }

@@ -16,13 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/bitmap.h"
 #include "base/random.h"
-#include "trace/trace_canvas.h"
+#include "gfx/bitmap.h"
 #include "settings/effect_names.h"
+#include "trace/canvas_target.h"
 #include "trace/effect_trace.h"
 #include "trace/trace_arguments.h"
-#include "trace/canvas_target.h"
+#include "trace/trace_canvas.h"
 #include "trans/transition.h"
 
 namespace {
@@ -111,7 +111,8 @@ bool Parse(int argc, char** argv, GalleryOptions& o, std::string& error) {
   const auto list = ParseEffectList(effects);
   if (!list) return error = "bad effect list", false;
   o.Effects = *list;
-  if (!haveSize || !haveSteps || o.Output.empty()) return error = "--size, --steps and -o are required", false;
+  if (!haveSize || !haveSteps || o.Output.empty())
+    return error = "--size, --steps and -o are required", false;
   return true;
 }
 
@@ -158,14 +159,17 @@ int main(int argc, char** argv) {
   painter.setPen(Qt::white);
   painter.drawText(QRect(label, 0, 3 * cellW, 20), Qt::AlignVCenter,
                    QString("quarter / half / three quarters of the run, %1x%2, %3 steps")
-                       .arg(o.Width).arg(o.Height).arg(o.Steps));
+                       .arg(o.Width)
+                       .arg(o.Height)
+                       .arg(o.Steps));
   int row = 0;
   for (const std::int32_t effect : o.Effects) {
     const int y = 20 + row * cellH + gap;
     painter.drawText(QRect(gap, y, label - 2 * gap, o.Height), Qt::AlignVCenter | Qt::TextWordWrap,
                      QString::fromStdString(EffectLabel(effect)));
     const auto shots = Snapshots(o, effect);
-    for (int i = 0; i < 3; ++i) painter.drawImage(label + i * cellW, y, shots[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 3; ++i)
+      painter.drawImage(label + i * cellW, y, shots[static_cast<std::size_t>(i)]);
     ++row;
   }
   painter.end();
@@ -173,6 +177,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "slidesaver-gallery: cannot write %s\n", o.Output.c_str());
     return 1;
   }
-  std::printf("slidesaver-gallery: %zu effect(s) written to %s\n", o.Effects.size(), o.Output.c_str());
+  std::printf("slidesaver-gallery: %zu effect(s) written to %s\n", o.Effects.size(),
+              o.Output.c_str());
   return 0;
 }

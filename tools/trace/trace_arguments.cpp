@@ -2,7 +2,8 @@
 
 #include <charconv>
 
-std::optional<std::int64_t> ParseNumber(std::string_view text, std::int64_t low, std::int64_t high) {
+std::optional<std::int64_t> ParseNumber(std::string_view text, std::int64_t low,
+                                        std::int64_t high) {
   std::int64_t value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
@@ -31,7 +32,8 @@ std::optional<std::vector<std::int32_t>> ParseEffectList(std::string_view text) 
     text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
     const auto dash = item.find('-');
     const auto first = ParseNumber(item.substr(0, dash), 0, 108);
-    const auto last = dash == std::string_view::npos ? first : ParseNumber(item.substr(dash + 1), 0, 108);
+    const auto last =
+        dash == std::string_view::npos ? first : ParseNumber(item.substr(dash + 1), 0, 108);
     if (!first || !last || *last < *first) return std::nullopt;
     for (std::int64_t e = *first; e <= *last; ++e) effects.push_back(static_cast<std::int32_t>(e));
   }
@@ -74,6 +76,7 @@ bool ParseTraceArguments(int argc, char** argv, EffectTraceOptions& options, std
       return false;
     }
   }
-  if (!haveEffect || !haveSize || !haveSteps) return error = "--effect, --size and --steps are required", false;
+  if (!haveEffect || !haveSize || !haveSteps)
+    return error = "--effect, --size and --steps are required", false;
   return true;
 }

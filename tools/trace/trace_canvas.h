@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "gfx/canvas.h"
 #include "base/rect.h"
+#include "gfx/canvas.h"
 #include "gfx/region.h"
 
 struct TraceEvent {
