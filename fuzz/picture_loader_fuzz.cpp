@@ -1,13 +1,8 @@
 // libFuzzer entry point over the picture loader: each input is written to a file and loaded
-// under one extension. PICTURE_FUZZ_EXTENSION (jpg, gif, bmp, ico) fixes the extension for a
-// run; without it, the input's first byte picks one. Built by hand, outside the normal build:
-//
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
-//     $(pkg-config --cflags Qt6Gui) fuzz/picture_loader_fuzz.cpp src/codec/*.cpp \
-//     $(pkg-config --libs Qt6Gui) -ljpeg -lgif -o picture_loader_fuzz
-//   PICTURE_FUZZ_EXTENSION=gif ./picture_loader_fuzz -max_total_time=300 CORPUS_FOLDER
-#include <unistd.h>
-
+// under one extension. The build makes one target per format, its extension fixed by
+// PICTURE_FUZZ_FORMAT; without it, PICTURE_FUZZ_EXTENSION (jpg, gif, bmp, ico, png, webp) fixes
+// the extension for a run, and without that the input's first byte picks one. scripts/fuzz
+// builds and runs them.
 #include <QImage>
 #include <cstddef>
 #include <cstdint>
@@ -16,35 +11,34 @@
 #include <string>
 
 #include "codec/picture_loader.h"
+#include "fuzz_support.h"
 
 namespace {
 
-const char* const kExtensions[] = {"jpg", "gif", "bmp", "ico"};
+const char* const kExtensions[] = {"jpg", "gif", "bmp", "ico", "png", "webp"};
+constexpr std::size_t kExtensionCount = sizeof kExtensions / sizeof kExtensions[0];
 
-std::string FilePath(const char* extension) {
-  const char* folder = std::getenv("TMPDIR");
-  return std::string(folder != nullptr ? folder : "/tmp") + "/picture-fuzz-" +
-         std::to_string(getpid()) + "." + extension;
+const char* FixedExtension() {
+#ifdef PICTURE_FUZZ_FORMAT
+  return PICTURE_FUZZ_FORMAT;
+#else
+  return std::getenv("PICTURE_FUZZ_EXTENSION");
+#endif
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const char* fixed = std::getenv("PICTURE_FUZZ_EXTENSION");
+  static const char* fixed = FixedExtension();
   const char* extension = fixed;
   if (extension == nullptr) {
     if (size == 0) return 0;
-    extension = kExtensions[data[0] % 4];
+    extension = kExtensions[data[0] % kExtensionCount];
     ++data;
     --size;
   }
-  const std::string path = FilePath(extension);
-  // A new file each time: emptying and rewriting one makes the file system flush it to disk.
-  unlink(path.c_str());
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-  std::fclose(file);
+  const std::string path = FuzzFolder() + "picture." + extension;
+  WriteFuzzFile(path, data, size);
   try {
     const Picture picture = LoadPicture(path);
     // What a loaded picture promises, checked on every success.

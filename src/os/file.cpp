@@ -40,9 +40,25 @@ File File::OpenRead(const std::string& path) {
 }
 
 File File::CreateWrite(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // O_NONBLOCK: a FIFO planted at the name must not hold the program until someone reads it.
+  // Emptied only once it is known to be a file of ours with no other name, so that neither a
+  // planted device nor a hard link to another file loses its content.
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0) Fail("cannot create", path, errno);
-  return File(fd, path);
+  File file(fd, path);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) Fail("cannot stat", path, errno);
+  if (!S_ISREG(st.st_mode)) throw FileError("refusing to write " + path + ": not a plain file");
+  if (st.st_uid != ::geteuid())
+    throw FileError("refusing to write " + path + ": it belongs to another user");
+  if (st.st_nlink != 1)
+    throw FileError("refusing to write " + path + ": it has other names (hard links)");
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    Fail("cannot set up", path, errno);
+  if (::ftruncate(fd, 0) != 0) Fail("cannot empty", path, errno);
+  return file;
 }
 
 std::int64_t File::Size() const {

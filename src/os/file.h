@@ -22,7 +22,9 @@ class File {
   ~File();
 
   static File OpenRead(const std::string& path);
-  // Creates the file (mode 0600) or empties an existing one; a link in its place is refused.
+  // Creates the file (mode 0600) or empties an existing one. Refused (FileError), with nothing
+  // changed: a link in its place, anything but a plain file (a FIFO never blocks the call), a
+  // file of another user, a file with other names (hard links).
   static File CreateWrite(const std::string& path);
 
   std::int64_t Size() const;

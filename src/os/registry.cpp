@@ -1,6 +1,7 @@
 #include "os/registry.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QString>
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <utility>
 
 #include "os/json_repeated_names.h"
@@ -32,9 +33,7 @@ using Store = std::map<std::string, RegistryValues, RegistryNameLess>;
 constexpr int FormatVersion = 1;
 constexpr const char* IntegerType = "integer";
 constexpr const char* StringType = "string";
-// A save holds the lock for milliseconds; a lock this old belongs to a hung process. A lock
-// whose process has died is taken over at once.
-constexpr std::chrono::milliseconds StaleLockTime{30000};
+// A save holds the lock for milliseconds; a save that waits this long gives up.
 constexpr std::chrono::milliseconds LockWait{10000};
 
 unsigned char Fold(char c) {
@@ -245,20 +244,39 @@ void KeepAside(const std::string& filePath) {
   throw RegistryError("cannot save " + filePath + ": too many damaged copies kept beside it");
 }
 
+// The lock beside the file: an flock() on "<file>.lock", which the kernel lets go when its
+// process ends in any way, so a writer killed in the middle of a save (even while it was
+// creating the lock file) never blocks the next one. The lock file itself stays.
+class SaveLock {
+ public:
+  explicit SaveLock(const std::string& filePath) {
+    const std::string lockPath = filePath + ".lock";
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0) throw RegistryError("cannot save " + filePath + ": cannot create its lock file");
+    const auto deadline = std::chrono::steady_clock::now() + LockWait;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
+        ::close(fd_);
+        throw RegistryError("cannot save " + filePath + ": another process holds its lock");
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  ~SaveLock() { ::close(fd_); }
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 void Save(const std::string& filePath, const std::string& path, const RegistryValues& writes) {
   try {
     EnsureUserFolder(Folder(filePath));
   } catch (const std::runtime_error& e) {
     throw RegistryError("cannot save " + filePath + ": " + e.what());
   }
-  QLockFile lock(QString::fromStdString(filePath + ".lock"));
-  lock.setStaleLockTime(StaleLockTime);
-  if (!lock.tryLock(LockWait)) {
-    const char* reason = lock.error() == QLockFile::LockFailedError
-                             ? "another process holds its lock"
-                             : "cannot create its lock file";
-    throw RegistryError("cannot save " + filePath + ": " + reason);
-  }
+  const SaveLock lock(filePath);
 
   LoadedFile current = Load(filePath);
   if (current.state == FileState::Unreadable)

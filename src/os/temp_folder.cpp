@@ -46,7 +46,11 @@ std::string TempFolder() {
   // tightened are the same object: O_NOFOLLOW refuses a link, O_DIRECTORY anything else.
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ELOOP || errno == ENOTDIR) Refuse(folder, "it is a link or not a folder");
+    if (errno == ELOOP || errno == ENOTDIR) {
+      struct stat link {};
+      const bool isLink = ::lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+      Refuse(folder, isLink ? "it is a symbolic link" : "it is not a folder");
+    }
     Refuse(folder, std::string("cannot open it: ") + std::strerror(errno));
   }
   struct stat st {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,12 +13,12 @@
 
 #include <QByteArray>
 #include <QJsonDocument>
-#include <QLockFile>
 #include <QString>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -373,13 +375,13 @@ TEST_F(RegistryTest, ASaveThatCannotBeMadeThrowsAndReplacesNothing) {
 
 TEST_F(RegistryTest, ALockLeftByADeadProcessDoesNotHoldUpSaving) {
   { Store().OpenKey("Software\\Show", true).value().WriteInteger("Seconds", 5); }
-  // The child takes the lock and dies holding it.
+  // The child takes the lock and is killed holding it.
   const pid_t holder = RunChild([this] {
-    QLockFile lock(QString::fromStdString(file_.string() + ".lock"));
-    if (!lock.lock()) _exit(1);
-    _exit(0);
+    const int fd = open((file_.string() + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+    raise(SIGKILL);
   });
-  ASSERT_EQ(WaitExitCode(holder), 0);
+  ASSERT_EQ(WaitExitCode(holder), -1);
   ASSERT_TRUE(fs::exists(file_.string() + ".lock"));
 
   // Were the lock taken for a live one, the save would give up waiting and throw.
@@ -439,9 +441,68 @@ TEST_F(RegistryTest, SavesReplaceTheFileWholeEvenWhenTheWriterIsKilled) {
   EXPECT_EQ(checkWhole(), 1000);
 }
 
+// A writer killed at a random moment of its save, 1,000 times over: every time, the file holds
+// the old show or the new one whole, is never set aside as damaged, and the lock the killed
+// writer may have left does not stop the next save.
+TEST_F(RegistryTest, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewFile) {
+  constexpr int Kills = 1000;
+  constexpr int ValueCount = 50;
+  const auto save = [this](int generation) {
+    auto key = Store().OpenKey("Software\\Lumivale\\Show", true);
+    for (int i = 0; i < ValueCount; ++i) key->WriteInteger("V" + std::to_string(i), generation);
+    key->WriteString("Padding", std::string(4000, static_cast<char>('a' + generation % 26)));
+    key->Close();
+  };
+  // The generation the file holds, or -1 when it holds anything but one whole generation.
+  const auto generationOnFile = [this]() -> int {
+    auto key = Store().OpenKey("Software\\Lumivale\\Show", false);
+    if (!key) return -1;
+    const int generation = key->ReadInteger("V0");
+    for (int i = 1; i < ValueCount; ++i)
+      if (key->ReadInteger("V" + std::to_string(i)) != generation) return -1;
+    if (key->ReadString("Padding") != std::string(4000, char('a' + generation % 26))) return -1;
+    return generation;
+  };
+
+  save(0);
+  // Kill moments spread over the length of one save (and a little beyond it).
+  const auto started = std::chrono::steady_clock::now();
+  save(0);
+  const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - started);
+  std::srand(14);
+  int generation = 0, completed = 0, torn = 0;
+  std::chrono::microseconds slowestNextSave{0};
+  for (int kill = 0; kill < Kills; ++kill) {
+    const pid_t writer = RunChild([&] { save(generation + 1); });
+    ASSERT_GT(writer, 0);
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::rand() % (3 * saveTime.count() + 1000)));
+    ::kill(writer, SIGKILL);
+    if (WaitExitCode(writer) == 0) ++completed;
+    const int now = generationOnFile();
+    if (now != generation && now != generation + 1) ++torn;
+    if (now >= 0) generation = now;
+  }
+  // The next ordinary save after all that, through whatever lock was left.
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_NO_THROW(save(generation + 1));
+  slowestNextSave = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - before);
+  EXPECT_EQ(generationOnFile(), generation + 1);
+  EXPECT_EQ(torn, 0);
+  EXPECT_TRUE(KeptCopies().empty());
+  // Finished saves and kills both happened, so the kills fell inside saves as well.
+  EXPECT_GT(completed, 0);
+  EXPECT_LT(completed, Kills);
+  std::printf("%d kills, %d saves finished first, %d torn files, next save %lld us\n", Kills,
+              completed, torn, static_cast<long long>(slowestNextSave.count()));
+}
+
 // Two processes save many keys and values at once, some into one shared key: nothing is lost.
+// Each process saves 500 times: its own keys and the shared key in turn.
 TEST_F(RegistryTest, TwoProcessesSavingAtOnceLoseNothing) {
-  constexpr int Rounds = 60;
+  constexpr int Rounds = 250;
   const auto writer = [this](int process) {
     return RunChild([this, process] {
       for (int i = 0; i < Rounds; ++i) {

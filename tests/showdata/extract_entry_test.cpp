@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "os/file.h"
@@ -62,6 +63,19 @@ TEST_F(ExtractEntryTest, NeverWritesThroughALinkPlantedAtTheDestination) {
   ASSERT_EQ(symlink(victim.c_str(), destination.c_str()), 0);
   EXPECT_THROW(ExtractEntry(source, destination, 0, 10), FileError);
   EXPECT_EQ(ReadWholeFile(victim), "keep me");
+}
+
+// A FIFO or a second name of a user's file planted at the destination: refused without
+// blocking, and the user's file keeps its content.
+TEST_F(ExtractEntryTest, RefusesAFifoOrAHardLinkPlantedAtTheDestination) {
+  ASSERT_EQ(mkfifo(destination.c_str(), 0600), 0);
+  EXPECT_THROW(ExtractEntry(source, destination, 0, 10), FileError);
+  std::filesystem::remove(destination);
+  const std::string victim = folder.File("victim");
+  WriteWholeFile(victim, "keep");
+  std::filesystem::create_hard_link(victim, destination);
+  EXPECT_THROW(ExtractEntry(source, destination, 0, 10), FileError);
+  EXPECT_EQ(ReadWholeFile(victim), "keep");
 }
 
 TEST(TempFileNameTest, JoinsFolderPrefixAndExtensionAndRefusesSeparators) {
