@@ -187,12 +187,24 @@ TEST_F(GstPlayerTest, WithTheNotifySwitchOffAPlayEndsUnreported) {
 TEST_F(GstPlayerTest, ADamagedStreamEndsWithAFailure) {
   // A second chained stream whose codec headers are garbage: decoding breaks after the
   // first has played for a while.
-  const std::string good = media.Ogg("good.ogg", 40);
-  std::string tail = ReadWholeFile(media.Ogg("tail.ogg", 20));
-  for (std::size_t i = tail.size() / 3; i < tail.size() * 2 / 3; ++i)
-    tail[i] = static_cast<char>(i * 37);
-  const std::string broken = media.Bytes("broken.ogg", ReadWholeFile(good) + tail);
-  OpenAndPlay(broken);
+  // The encoder picks random stream serials, and with some of them the demuxer already notices
+  // the damaged chain when the file is opened (a refusal, which is right too, but not the case
+  // tested here): such a file is made again.
+  bool opened = false;
+  for (int attempt = 0; attempt < 8 && !opened; ++attempt) {
+    const std::string good = media.Ogg("good.ogg", 40);
+    std::string tail = ReadWholeFile(media.Ogg("tail.ogg", 20));
+    for (std::size_t i = tail.size() / 3; i < tail.size() * 2 / 3; ++i)
+      tail[i] = static_cast<char>(i * 37);
+    const std::string broken = media.Bytes("broken.ogg", ReadWholeFile(good) + tail);
+    try {
+      OpenAndPlay(broken);
+      opened = true;
+    } catch (const MediaError&) {
+      player.Close();
+    }
+  }
+  ASSERT_TRUE(opened) << "every damaged file was refused at opening";
   WaitForOutcomes(1);
   EXPECT_EQ(outcomes, std::vector<MediaOutcome>{MediaOutcome::Failure});
 }
