@@ -167,14 +167,20 @@ class CopyingHost final : public MelodyHost {
   void VideoEnded(const std::string&) override {}
 };
 
-// A bare playbin: from nothing to its first sample (or, with `playOut`, to its end), into the
-// noting sink. Returns the nanoseconds to the first sample.
-std::int64_t BarePlaybin(const std::string& file, bool playOut) {
+// A bare playbin for `file`, its sound going into the noting sink.
+GstElement* NotingPlaybin(const std::string& file) {
   GstElement* playbin = gst_element_factory_make("playbin", nullptr);
   gchar* uri = gst_filename_to_uri(file.c_str(), nullptr);
   g_object_set(playbin, "uri", uri, "audio-sink", gst_element_factory_make("benchsink", nullptr),
                nullptr);
   g_free(uri);
+  return playbin;
+}
+
+// A bare playbin: from nothing to its first sample (or, with `playOut`, to its end), into the
+// noting sink. Returns the nanoseconds to the first sample.
+std::int64_t BarePlaybin(const std::string& file, bool playOut) {
+  GstElement* playbin = NotingPlaybin(file);
   firstSampleNs = 0;
   endNs = 0;
   const std::int64_t start = NowNs();
@@ -376,11 +382,7 @@ void BM_WavMelodyCpu(benchmark::State& state) {
 
     const double cpu2 = CpuSeconds();
     const auto start2 = Clock::now();
-    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
-    gchar* uri = gst_filename_to_uri(wav.c_str(), nullptr);
-    g_object_set(playbin, "uri", uri, "audio-sink", gst_element_factory_make("benchsink", nullptr),
-                 nullptr);
-    g_free(uri);
+    GstElement* playbin = NotingPlaybin(wav);
     endNs = 0;
     gst_element_set_state(playbin, GST_STATE_PLAYING);
     GstBus* bus = gst_element_get_bus(playbin);
